@@ -1,0 +1,34 @@
+// A reference to text that lives for the whole run of the program: a string literal.
+//
+//   xaru_debug::StaticText operation = "read tile table";  // fine
+//   std::string name = "x";
+//   xaru_debug::StaticText bad = name.c_str();             // does not compile
+#ifndef XARU_DEBUG_STATIC_TEXT_HPP_
+#define XARU_DEBUG_STATIC_TEXT_HPP_
+
+#include <cstddef>
+#include <string_view>
+
+namespace xaru_debug {
+
+/// Text of static storage. It is made only from a character array known at compile time,
+/// so a dangling or owned text cannot be passed by mistake; it is never freed.
+class StaticText {
+ public:
+  template <std::size_t N>
+  consteval StaticText(const char (&literal)[N])  // NOLINT: implicit by design
+      : text_(literal, N - 1) {
+    if (literal[N - 1] != '\0') throw "a static text must be a string literal";
+  }
+
+  [[nodiscard]] constexpr std::string_view view() const { return text_; }
+
+  friend constexpr bool operator==(StaticText a, StaticText b) { return a.text_ == b.text_; }
+
+ private:
+  std::string_view text_;
+};
+
+}  // namespace xaru_debug
+
+#endif  // XARU_DEBUG_STATIC_TEXT_HPP_

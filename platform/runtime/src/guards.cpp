@@ -1,0 +1,61 @@
+#include "xaru_runtime/guards.hpp"
+
+#include <string>
+
+#include "xaru_debug/debug_struct.hpp"
+#include "xaru_runtime/stop.hpp"
+
+namespace xaru_runtime {
+
+std::size_t checked_mul(std::size_t a, std::size_t b, Here here) {
+  std::size_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) {
+    stop("size multiplication overflowed: " + std::to_string(a) + " * " + std::to_string(b), here);
+  }
+  return product;
+}
+
+std::size_t checked_add(std::size_t a, std::size_t b, Here here) {
+  std::size_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) {
+    stop("size addition overflowed: " + std::to_string(a) + " + " + std::to_string(b), here);
+  }
+  return sum;
+}
+
+std::size_t checked_sub(std::size_t a, std::size_t b, Here here) {
+  if (b > a) {
+    stop("size subtraction overflowed: " + std::to_string(a) + " - " + std::to_string(b), here);
+  }
+  return a - b;
+}
+
+std::size_t checked_div(std::size_t a, std::size_t b, Here here) {
+  if (b == 0) stop("size division by zero: " + std::to_string(a) + " / 0", here);
+  return a / b;
+}
+
+namespace detail {
+
+void stop_range_outside(std::size_t offset, std::size_t length, std::size_t size, Here here) {
+  stop("range " + std::to_string(offset) + ".." + std::to_string(offset) + "+" +
+           std::to_string(length) + " out of bounds for length " + std::to_string(size),
+       here);
+}
+
+void stop_unequal_copy(std::size_t destination, std::size_t source, Here here) {
+  stop("copy between ranges of unequal length: destination " + std::to_string(destination) +
+           ", source " + std::to_string(source),
+       here);
+}
+
+}  // namespace detail
+
+xaru_debug::WriteResult debug_fmt(const LengthMismatch& e, xaru_debug::Formatter& f) {
+  return xaru_debug::DebugStruct(f, "LengthMismatch")
+      .field("expected", e.expected)
+      .field("found", e.found)
+      .finish();
+}
+
+}  // namespace xaru_runtime
