@@ -5,6 +5,7 @@
 #include "xaru_debug/debug_struct.hpp"
 #include "xaru_debug/debug_tuple.hpp"
 #include "xaru_debug/to_debug_string.hpp"
+#include "xaru_debug_testing/failing_sink.hpp"
 
 namespace {
 
@@ -39,6 +40,14 @@ TEST(DebugShapes, StructAndTupleInBothForms) {
             "        count: -3,\n"
             "    },\n"
             ")");
+}
+
+TEST(DebugShapes, EveryRefusedWriteIsReturned) {
+  const Wrapped value{{"x", 1}};
+  for (DebugMode mode : {DebugMode::Plain, DebugMode::Pretty}) {
+    xaru_debug_testing::expect_every_write_failure_returned(
+        [&](Formatter& f) { return debug_fmt(value, f); }, mode);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+#include "xaru_driver/driver_error.hpp"

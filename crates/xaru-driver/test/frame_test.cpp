@@ -1,0 +1,1 @@
+#include "xaru_driver/frame.hpp"
