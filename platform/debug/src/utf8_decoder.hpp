@@ -1,0 +1,28 @@
+// Strict decoding of one UTF-8 character, for the debug form of a text.
+//
+//   if (auto c = detail::decode_utf8_character(rest)) use(c->code_point, c->length);
+//
+// Only the well-formed sequences of the Unicode standard decode: no overlong forms, no
+// surrogates, nothing above U+10FFFF, no truncated sequence, no stray continuation byte.
+#ifndef XARU_DEBUG_SRC_UTF8_DECODER_HPP_
+#define XARU_DEBUG_SRC_UTF8_DECODER_HPP_
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace xaru_debug::detail {
+
+/// A character and the number of bytes (1 to 4) that encode it.
+struct DecodedCharacter {
+  char32_t code_point;
+  std::size_t length;
+};
+
+/// The character whose encoding starts `text`; nullopt when `text` is empty or does not
+/// start with a well-formed UTF-8 sequence.
+[[nodiscard]] std::optional<DecodedCharacter> decode_utf8_character(std::string_view text);
+
+}  // namespace xaru_debug::detail
+
+#endif  // XARU_DEBUG_SRC_UTF8_DECODER_HPP_
