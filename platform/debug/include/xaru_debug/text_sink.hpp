@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "xaru_debug/write_result.hpp"
 
@@ -33,7 +34,7 @@ class StringSink final : public TextSink {
   /// Everything written so far.
   [[nodiscard]] const std::string& text() const { return text_; }
   /// Hands the text over, leaving the sink empty.
-  [[nodiscard]] std::string take() { return std::move(text_); }
+  [[nodiscard]] std::string take() { return std::exchange(text_, std::string()); }
 
  private:
   std::string text_;
