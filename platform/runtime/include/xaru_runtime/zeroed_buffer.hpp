@@ -1,4 +1,13 @@
 // ZeroedBuffer: one owned, contiguous run of bytes that starts zero-filled.
+//
+//   xaru_runtime::ZeroedBuffer buffer(bytes);  // every byte 0, nothing cleared by hand
+//   std::span<std::byte> out = buffer.bytes();
+//
+// The bytes come from one zeroing allocation and are never cleared afterwards. Small sizes
+// come from calloc. From HUGE_PAGE_SIZE on, the buffer is an anonymous private mapping, which
+// the kernel zero-fills page by page on first touch; it starts on a huge-page boundary and
+// is advised for transparent huge pages before anything touches it, so that filling it
+// costs one page fault per 2 MiB instead of one per 4 KiB.
 #ifndef XARU_RUNTIME_ZEROED_BUFFER_HPP_
 #define XARU_RUNTIME_ZEROED_BUFFER_HPP_
 
@@ -7,10 +16,15 @@
 
 namespace xaru_runtime {
 
-/// Obtained in one zeroing allocation; a refused allocation ends the process
-/// (see allocation_failure.hpp). Move-only; released by its destructor.
+/// Move-only owner of `size` zero bytes; released by its destructor. A moved-from buffer
+/// is empty.
 class ZeroedBuffer {
  public:
+  /// The transparent huge page size of x86-64; buffers of at least this size are mapped.
+  static constexpr std::size_t HUGE_PAGE_SIZE = std::size_t{2} << 20;
+
+  /// Allocates `size` zero bytes; a size of 0 allocates nothing. A refused allocation ends
+  /// the process with report_allocation_failure(size) (see allocation_failure.hpp).
   explicit ZeroedBuffer(std::size_t size);
   ZeroedBuffer(ZeroedBuffer&& other) noexcept;
   ZeroedBuffer& operator=(ZeroedBuffer&& other) noexcept;
@@ -23,6 +37,8 @@ class ZeroedBuffer {
   [[nodiscard]] std::size_t size() const { return size_; }
 
  private:
+  void release() noexcept;
+
   std::byte* data_ = nullptr;
   std::size_t size_ = 0;
 };
