@@ -20,6 +20,8 @@ namespace xaru_debug {
 class IndentingWriter final : public TextSink {
  public:
   explicit IndentingWriter(TextSink& inner) : inner_(&inner) {}
+  /// Nests one writer in another; without it the deleted copy constructor would be chosen.
+  explicit IndentingWriter(IndentingWriter& outer) : IndentingWriter(static_cast<TextSink&>(outer)) {}
 
   /// Passes `text` on with indentation; stops at the inner sink's first failure.
   [[nodiscard]] WriteResult write(std::string_view text) override;
