@@ -1,4 +1,4 @@
-// Strict decoding of one UTF-8 character, for the debug form of a text.
+// Strict decoding of one UTF-8 character (by ICU), for the debug form of a text.
 //
 //   if (auto c = detail::decode_utf8_character(rest)) use(c->code_point, c->length);
 //
