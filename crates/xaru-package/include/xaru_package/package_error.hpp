@@ -28,7 +28,8 @@
 namespace xaru_package {
 
 /// Why a package operation failed. Holds exactly one variant for its whole life and owns its
-/// payload; move-only, since an I/O error may own an inner error.
+/// payload. It can be moved but not copied, since an I/O error may own an inner error, and not
+/// assigned, since kj::Exception cannot be.
 class PackageError {
  public:
   /// A failure reported by the Cap'n Proto library; owns its detail text.

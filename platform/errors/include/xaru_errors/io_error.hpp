@@ -20,6 +20,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -67,10 +68,12 @@ struct CustomRecord {
 }  // namespace detail
 
 /// An error value that an inner error of the owned form may be: it has a debug text and can
-/// be moved into the record.
+/// be moved into the record. A pointer or a string view is no such value: the record would
+/// own only the reference, and the text behind it could be gone before the error is read.
 template <typename E>
 concept InnerErrorType = xaru_debug::Debug<E> && std::move_constructible<E> &&
-                         std::is_object_v<E> && !std::is_array_v<E>;
+                         std::is_object_v<E> && !std::is_array_v<E> && !std::is_pointer_v<E> &&
+                         !std::same_as<E, std::string_view>;
 
 /// An I/O failure. Move-only: the owned form has one owner. A moved-from value is the bare
 /// kind Other.
@@ -99,7 +102,6 @@ class IoError {
   /// The kind of every form; for an error number, the kind derived from it.
   [[nodiscard]] IoErrorKind kind() const;
 
-  /// Renders the form's debug text (see the top of this header) in the formatter's mode.
   friend xaru_debug::WriteResult debug_fmt(const IoError& error, xaru_debug::Formatter& f);
 
  private:
@@ -122,6 +124,10 @@ class IoError {
 
   Repr repr_;
 };
+
+/// Writes the form's debug text (see the top of this header) in the formatter's mode; returns
+/// the sink's first failure and writes nothing after it.
+[[nodiscard]] xaru_debug::WriteResult debug_fmt(const IoError& error, xaru_debug::Formatter& f);
 
 }  // namespace xaru_errors
 

@@ -1,7 +1,9 @@
 // Utf8Error: why a byte sequence is not valid UTF-8, and where it stops being valid.
 //
-//   xaru_errors::Utf8Error e(3, 1);                 // Utf8Error { valid_up_to: 3, error_len: Some(1) }
-//   xaru_errors::Utf8Error cut(5, std::nullopt);    // Utf8Error { valid_up_to: 5, error_len: None }
+//   xaru_errors::Utf8Error e(3, 1);
+//   xaru_debug::to_debug_string(e);    // Utf8Error { valid_up_to: 3, error_len: Some(1) }
+//   xaru_errors::Utf8Error cut(5, std::nullopt);
+//   xaru_debug::to_debug_string(cut);  // Utf8Error { valid_up_to: 5, error_len: None }
 #ifndef XARU_ERRORS_UTF8_ERROR_HPP_
 #define XARU_ERRORS_UTF8_ERROR_HPP_
 
