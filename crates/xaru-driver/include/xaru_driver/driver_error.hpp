@@ -27,8 +27,8 @@
 namespace xaru_driver {
 
 /// Why a driver operation failed. Holds exactly one variant for its whole life and owns its
-/// payload, except the static texts it refers to; move-only, since an I/O error may own an
-/// inner error.
+/// payload, except the static texts it refers to. It can be moved but not copied, since an I/O
+/// error may own an inner error, and not assigned, since a PackageError cannot be.
 class DriverError {
  public:
   /// An I/O operation failed. `operation` names it and must be a string literal.
