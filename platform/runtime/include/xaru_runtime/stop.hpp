@@ -10,7 +10,7 @@
 
 #include <source_location>
 #include <string>
-#include <string_view>
+#include <utility>
 
 namespace xaru_runtime {
 
@@ -23,6 +23,7 @@ class Stop final {
 
   /// The stop's message, as the report shows it; runners match expected stops against it.
   [[nodiscard]] const std::string& message() const { return message_; }
+  /// Where the stop was raised: the failed check, or the caller of the guard that tripped.
   [[nodiscard]] std::source_location location() const { return location_; }
 
  private:
@@ -30,8 +31,9 @@ class Stop final {
   std::source_location location_;
 };
 
-/// Reports `message` at `location` on the current thread's report destination, then
-/// throws Stop. The one place a Stop is thrown from.
+/// Reports `message` at `location` (see reporter.hpp), then throws Stop with them. The one
+/// place a Stop is thrown from. A report that cannot be written does not keep it from
+/// throwing.
 [[noreturn]] void stop(std::string message, std::source_location location);
 
 }  // namespace xaru_runtime

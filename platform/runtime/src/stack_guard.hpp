@@ -1,0 +1,37 @@
+// The stack guard of a thread: an overflow into the guard page below the thread's stack is
+// reported with the thread's name and ends the process, instead of a bare SIGSEGV:
+//
+//   (an empty line)
+//   thread 'main' (12345) has overflowed its stack
+//   fatal runtime error: stack overflow, aborting
+//
+// The fault handlers for SIGSEGV and SIGBUS are installed on first use, process-wide, and
+// only where the signal still has its default action: a handler that someone else set up
+// (a sanitizer's, say) is left in charge and no guard is set. A fault anywhere but in the
+// faulting thread's guard page goes on to the default action.
+#ifndef XARU_RUNTIME_SRC_STACK_GUARD_HPP_
+#define XARU_RUNTIME_SRC_STACK_GUARD_HPP_
+
+#include <cstddef>
+
+namespace xaru_runtime::detail {
+
+/// Guards the stack of the thread that makes it, until it is destroyed on that thread: gives
+/// the thread an alternate signal stack (unless it has one) for the handler to run on, and
+/// records where its guard page lies. Without memory for the alternate stack the guard is
+/// not set, and an overflow ends the process with the plain SIGSEGV.
+class ThreadStackGuard {
+ public:
+  ThreadStackGuard();
+  ThreadStackGuard(const ThreadStackGuard&) = delete;
+  ThreadStackGuard& operator=(const ThreadStackGuard&) = delete;
+  ~ThreadStackGuard();
+
+ private:
+  void* alternate_stack_ = nullptr;
+  std::size_t alternate_stack_size_ = 0;
+};
+
+}  // namespace xaru_runtime::detail
+
+#endif  // XARU_RUNTIME_SRC_STACK_GUARD_HPP_
