@@ -38,8 +38,9 @@ std::size_t checked_div(std::size_t a, std::size_t b, Here here) {
 namespace detail {
 
 void stop_range_outside(std::size_t offset, std::size_t length, std::size_t size, Here here) {
-  stop("range " + std::to_string(offset) + ".." + std::to_string(offset) + "+" +
-           std::to_string(length) + " out of bounds for length " + std::to_string(size),
+  stop("sub-range at offset " + std::to_string(offset) + " with length " +
+           std::to_string(length) + " is out of bounds for a range of length " +
+           std::to_string(size),
        here);
 }
 
