@@ -3,6 +3,9 @@
 //
 //   void* memory = std::calloc(bytes, 1);
 //   if (memory == nullptr) xaru_runtime::report_allocation_failure(bytes);
+//
+// Link xaru::allocation_failure_new into a program to have every failed operator new of
+// the process reported the same way.
 #ifndef XARU_RUNTIME_ALLOCATION_FAILURE_HPP_
 #define XARU_RUNTIME_ALLOCATION_FAILURE_HPP_
 
@@ -10,7 +13,8 @@
 
 namespace xaru_runtime {
 
-/// Writes "memory allocation of N bytes failed" to standard error and aborts the process.
+/// Writes "memory allocation of N bytes failed" and a line end straight to standard error,
+/// allocating nothing, and aborts the process.
 [[noreturn]] void report_allocation_failure(std::size_t bytes) noexcept;
 
 }  // namespace xaru_runtime

@@ -1,0 +1,166 @@
+// The program that the runtime's tests start as a child process, in one of the modes below
+// (the first argument). It starts through run_process like the self-test executable, and
+// prints on standard output what the parent cannot know in advance: locations and ids.
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "xaru_runtime/named_thread.hpp"
+#include "xaru_runtime/process_start.hpp"
+#include "xaru_runtime/stop.hpp"
+#include "xaru_runtime/thread_identity.hpp"
+
+namespace {
+
+// Writes to standard output; returns false with errno set when a write fails.
+bool print(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+std::string describe(std::source_location location) {
+  return std::string(location.file_name()) + ":" + std::to_string(location.line()) + ":" +
+         std::to_string(location.column());
+}
+
+std::string argument(std::size_t index) {
+  const auto arguments = xaru_runtime::process_arguments();
+  return index < arguments.size() ? arguments[index] : std::string();
+}
+
+// Prints "<thread id> <location>" and stops there.
+[[gnu::noinline]] void stop_here(const std::string& message) {
+  const auto here = std::source_location::current();
+  (void)print(std::to_string(xaru_runtime::current_thread_id()) + " " + describe(here) + "\n");
+  xaru_runtime::stop(message, here);
+}
+
+volatile std::size_t recursion_limit = static_cast<std::size_t>(-1);
+
+// Recurses until the stack runs out; each frame touches its own bytes.
+[[gnu::noinline]] std::size_t recurse(std::size_t depth) {
+  volatile char frame[256];  // NOLINT: a plain array, so that each element is volatile
+  frame[0] = static_cast<char>(depth);
+  frame[sizeof frame - 1] = 0;
+  if (depth == recursion_limit) return 0;
+  return recurse(depth + 1) + static_cast<std::size_t>(frame[0] + frame[sizeof frame - 1]);
+}
+
+void overflow_here() {
+  (void)print(std::to_string(xaru_runtime::current_thread_id()) + "\n");
+  (void)print(std::to_string(recurse(0)));
+}
+
+void run_on_named_thread(std::move_only_function<void()> body) {
+  auto thread = xaru_runtime::spawn_named_thread(argument(2), std::move(body));
+  if (!thread) xaru_runtime::stop("no thread: " + thread.error().message(),
+                                  std::source_location::current());
+}
+
+void write_to_standard_output() {
+  if (!print("frames written\n")) {
+    xaru_runtime::stop(std::string("cannot write to standard output: ") + std::strerror(errno),
+                       std::source_location::current());
+  }
+}
+
+void describe_standard_streams() {
+  std::string description;
+  for (int fd = 0; fd <= 2; ++fd) {
+    std::array<char, 256> target{};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(link.c_str(), target.data(), target.size() - 1);
+    description += std::to_string(fd) + " -> " +
+                   (length < 0 ? std::string("closed")
+                               : std::string(target.data(), static_cast<std::size_t>(length))) +
+                   "\n";
+  }
+  (void)print(description);
+  (void)write(STDERR_FILENO, description.data(), description.size());
+}
+
+void fault_outside_any_guard() {
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile char*>(page) = 1;
+}
+
+volatile std::size_t huge_size = std::size_t{1} << 62;
+
+void allocate_huge() {
+  const std::string form = argument(2);
+  void* memory = nullptr;
+  if (form == "new") memory = ::operator new(huge_size);
+  if (form == "new[]") memory = ::operator new[](huge_size);
+  if (form == "aligned-new") memory = ::operator new(huge_size, std::align_val_t{64});
+  if (form == "nothrow-new") memory = ::operator new(huge_size, std::nothrow);
+  if (form == "aligned-nothrow-new") {
+    memory = ::operator new[](huge_size, std::align_val_t{64}, std::nothrow);
+  }
+  (void)print(memory == nullptr ? "null\n" : "allocated\n");
+}
+
+void run_mode() {
+  const std::string mode = argument(1);
+  if (mode == "print-arguments") {
+    for (const std::string& each : xaru_runtime::process_arguments()) (void)print(each + "\n");
+  } else if (mode == "stop") {
+    stop_here("tile table is corrupt");
+  } else if (mode == "stop-twice") {
+    try {
+      stop_here("first stop");
+    } catch (const xaru_runtime::Stop&) {
+    }
+    stop_here("second stop");
+  } else if (mode == "stop-on-thread") {
+    run_on_named_thread([] {
+      try {
+        stop_here("stopped on a named thread");
+      } catch (const xaru_runtime::Stop&) {
+      }
+    });
+  } else if (mode == "write-stdout") {
+    write_to_standard_output();
+  } else if (mode == "describe-standard-streams") {
+    describe_standard_streams();
+  } else if (mode == "overflow-main") {
+    overflow_here();
+  } else if (mode == "overflow-thread") {
+    run_on_named_thread(overflow_here);
+  } else if (mode == "fault-outside-guard") {
+    fault_outside_any_guard();
+  } else if (mode == "allocate-huge") {
+    allocate_huge();
+  } else {
+    xaru_runtime::stop("unknown mode: " + mode, std::source_location::current());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The tests end children with SIGABRT on purpose; they need no core files.
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  // A writer that does not start through run_process, to show what the process start
+  // guards against.
+  if (argc > 1 && std::string_view(argv[1]) == "write-stdout-unstarted") {
+    return print("frames written\n") ? 0 : 2;
+  }
+  return xaru_runtime::run_process(argc, argv, run_mode);
+}
