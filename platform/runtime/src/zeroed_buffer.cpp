@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 
 #include "xaru_runtime/allocation_failure.hpp"
 
@@ -55,26 +54,11 @@ ZeroedBuffer::ZeroedBuffer(std::size_t size) : size_(size) {
   }
 }
 
-ZeroedBuffer::ZeroedBuffer(ZeroedBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
-
-ZeroedBuffer& ZeroedBuffer::operator=(ZeroedBuffer&& other) noexcept {
-  if (this != &other) {
-    release();
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-  }
-  return *this;
-}
-
-ZeroedBuffer::~ZeroedBuffer() { release(); }
-
-void ZeroedBuffer::release() noexcept {
-  if (data_ == nullptr) return;
-  if (is_mapped(size_)) {
-    munmap(data_, size_);
+void ZeroedBuffer::free_memory(std::byte* data, std::size_t size) noexcept {
+  if (is_mapped(size)) {
+    munmap(data, size);
   } else {
-    std::free(data_);
+    std::free(data);
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
 
 namespace xaru_runtime {
 
@@ -26,18 +27,31 @@ class ZeroedBuffer {
   /// Allocates `size` zero bytes; a size of 0 allocates nothing. A refused allocation ends
   /// the process with report_allocation_failure(size) (see allocation_failure.hpp).
   explicit ZeroedBuffer(std::size_t size);
-  ZeroedBuffer(ZeroedBuffer&& other) noexcept;
-  ZeroedBuffer& operator=(ZeroedBuffer&& other) noexcept;
+  // Moves and the release of an empty buffer are inline: a buffer is handed on by value
+  // several times on its way out of the function that fills it.
+  ZeroedBuffer(ZeroedBuffer&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+  ZeroedBuffer& operator=(ZeroedBuffer&& other) noexcept {
+    if (this != &other) {
+      release();
+      data_ = std::exchange(other.data_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
   ZeroedBuffer(const ZeroedBuffer&) = delete;
   ZeroedBuffer& operator=(const ZeroedBuffer&) = delete;
-  ~ZeroedBuffer();
+  ~ZeroedBuffer() { release(); }
 
   [[nodiscard]] std::span<std::byte> bytes() { return {data_, size_}; }
   [[nodiscard]] std::span<const std::byte> bytes() const { return {data_, size_}; }
   [[nodiscard]] std::size_t size() const { return size_; }
 
  private:
-  void release() noexcept;
+  void release() noexcept {
+    if (data_ != nullptr) free_memory(data_, size_);
+  }
+  static void free_memory(std::byte* data, std::size_t size) noexcept;
 
   std::byte* data_ = nullptr;
   std::size_t size_ = 0;
