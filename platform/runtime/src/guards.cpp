@@ -7,35 +7,23 @@
 
 namespace xaru_runtime {
 
-std::size_t checked_mul(std::size_t a, std::size_t b, Here here) {
-  std::size_t product = 0;
-  if (__builtin_mul_overflow(a, b, &product)) {
-    stop("size multiplication overflowed: " + std::to_string(a) + " * " + std::to_string(b), here);
-  }
-  return product;
-}
-
-std::size_t checked_add(std::size_t a, std::size_t b, Here here) {
-  std::size_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) {
-    stop("size addition overflowed: " + std::to_string(a) + " + " + std::to_string(b), here);
-  }
-  return sum;
-}
-
-std::size_t checked_sub(std::size_t a, std::size_t b, Here here) {
-  if (b > a) {
-    stop("size subtraction overflowed: " + std::to_string(a) + " - " + std::to_string(b), here);
-  }
-  return a - b;
-}
-
-std::size_t checked_div(std::size_t a, std::size_t b, Here here) {
-  if (b == 0) stop("size division by zero: " + std::to_string(a) + " / 0", here);
-  return a / b;
-}
-
 namespace detail {
+
+void stop_mul_overflow(std::size_t a, std::size_t b, Here here) {
+  stop("size multiplication overflowed: " + std::to_string(a) + " * " + std::to_string(b), here);
+}
+
+void stop_add_overflow(std::size_t a, std::size_t b, Here here) {
+  stop("size addition overflowed: " + std::to_string(a) + " + " + std::to_string(b), here);
+}
+
+void stop_sub_overflow(std::size_t a, std::size_t b, Here here) {
+  stop("size subtraction overflowed: " + std::to_string(a) + " - " + std::to_string(b), here);
+}
+
+void stop_div_by_zero(std::size_t a, Here here) {
+  stop("size division by zero: " + std::to_string(a) + " / 0", here);
+}
 
 void stop_range_outside(std::size_t offset, std::size_t length, std::size_t size, Here here) {
   stop("sub-range at offset " + std::to_string(offset) + " with length " +

@@ -22,14 +22,42 @@ namespace xaru_runtime {
 
 using Here = std::source_location;
 
+namespace detail {
+[[noreturn]] void stop_mul_overflow(std::size_t a, std::size_t b, Here here);
+[[noreturn]] void stop_add_overflow(std::size_t a, std::size_t b, Here here);
+[[noreturn]] void stop_sub_overflow(std::size_t a, std::size_t b, Here here);
+[[noreturn]] void stop_div_by_zero(std::size_t a, Here here);
+}  // namespace detail
+
+// The arithmetic guards are inline, with the stop out of line: they run per frame on the
+// framing hot path, where a call for each one showed in the measurements.
+
 /// a * b, or a stop when the product does not fit a size.
-[[nodiscard]] std::size_t checked_mul(std::size_t a, std::size_t b, Here here = Here::current());
+[[nodiscard]] inline std::size_t checked_mul(std::size_t a, std::size_t b,
+                                             Here here = Here::current()) {
+  std::size_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) detail::stop_mul_overflow(a, b, here);
+  return product;
+}
 /// a + b, or a stop when the sum does not fit a size.
-[[nodiscard]] std::size_t checked_add(std::size_t a, std::size_t b, Here here = Here::current());
+[[nodiscard]] inline std::size_t checked_add(std::size_t a, std::size_t b,
+                                             Here here = Here::current()) {
+  std::size_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) detail::stop_add_overflow(a, b, here);
+  return sum;
+}
 /// a - b, or a stop when b > a.
-[[nodiscard]] std::size_t checked_sub(std::size_t a, std::size_t b, Here here = Here::current());
+[[nodiscard]] inline std::size_t checked_sub(std::size_t a, std::size_t b,
+                                             Here here = Here::current()) {
+  if (b > a) detail::stop_sub_overflow(a, b, here);
+  return a - b;
+}
 /// a / b, or a stop when b is 0.
-[[nodiscard]] std::size_t checked_div(std::size_t a, std::size_t b, Here here = Here::current());
+[[nodiscard]] inline std::size_t checked_div(std::size_t a, std::size_t b,
+                                             Here here = Here::current()) {
+  if (b == 0) detail::stop_div_by_zero(a, here);
+  return a / b;
+}
 
 namespace detail {
 [[noreturn]] void stop_range_outside(std::size_t offset, std::size_t length, std::size_t size,
