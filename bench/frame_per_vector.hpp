@@ -1,5 +1,6 @@
 // The plain way to frame a tile image, for the benchmark to measure frame_tile against:
-// each frame is built in a vector of its own and appended to the output vector.
+// each frame is built in a vector of its own and appended to the output vector, whose
+// whole length is reserved first.
 //
 //   std::vector<std::byte> framed = xaru_bench::frame_per_vector(17, image);
 #ifndef XARU_BENCH_FRAME_PER_VECTOR_HPP_

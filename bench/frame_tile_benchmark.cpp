@@ -13,11 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "frame_per_vector.hpp"
@@ -39,15 +42,17 @@ using PageMemory = std::unique_ptr<std::byte[], FreeMemory>;
 
 PageMemory allocate_pages(std::size_t bytes) {
   constexpr std::size_t PAGE = 4096;
-  auto* memory = static_cast<std::byte*>(std::aligned_alloc(PAGE, (bytes + PAGE - 1) / PAGE * PAGE));
+  const std::size_t rounded = (bytes + PAGE - 1) / PAGE * PAGE;
+  auto* memory = static_cast<std::byte*>(std::aligned_alloc(PAGE, rounded));
   if (memory == nullptr) std::abort();
   return PageMemory(memory);
 }
 
 // The image starts half a page into its memory. glibc's memcpy copies large blocks with
 // `rep movsb`, which AMD Zen runs over ten times slower when the destination lies less than
-// 64 bytes past the source modulo 4 KiB; the heap and calloc hand out blocks 16 bytes into
-// a page, so a page-aligned image would slow the references down, not frame_tile.
+// 64 bytes past the source modulo 4 KiB. calloc's large blocks start 16 bytes into a page,
+// so a page-aligned image would slow the references down, not frame_tile (whose copies of
+// at most 992 bytes never take that path).
 constexpr std::size_t IMAGE_OFFSET = 2048;
 
 // Images are made on first use and kept for the run, so every benchmark of one size reads
