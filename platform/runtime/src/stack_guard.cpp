@@ -37,17 +37,22 @@ void write_overflow_report() noexcept {
 }
 
 void handle_fault(int signal_number, siginfo_t* info, void* /*context*/) {
+  // Only a fault carries a faulting address; a signal sent by kill or raise (si_code <= 0)
+  // is never an overflow.
+  const bool is_fault = info->si_code > 0;
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  if (guard_start <= address && address < guard_end) {
+  if (is_fault && guard_start <= address && address < guard_end) {
     write_overflow_report();
     std::abort();
   }
-  // Not an overflow: with the default action back, returning re-runs the faulting
-  // instruction, which then ends the process the ordinary way.
+  // Not an overflow: with the default action back, returning re-runs a faulting
+  // instruction, which then ends the process the ordinary way. A sent signal would not
+  // come again, so it is raised anew; it stays blocked until this handler returns.
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   sigaction(signal_number, &action, nullptr);
+  if (!is_fault) raise(signal_number);
 }
 
 // Installs the handler where the default action is still in place; true when it did so

@@ -3,7 +3,9 @@
 // prints on standard output what the parent cannot know in advance: locations and ids.
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <source_location>
@@ -144,6 +146,9 @@ void run_mode() {
     run_on_named_thread(overflow_here);
   } else if (mode == "fault-outside-guard") {
     fault_outside_any_guard();
+  } else if (mode == "raise-signal") {
+    std::raise(argument(2) == "SIGBUS" ? SIGBUS : SIGSEGV);
+    std::puts("survived the signal");
   } else if (mode == "allocate-huge") {
     allocate_huge();
   } else {

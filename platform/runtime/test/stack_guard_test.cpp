@@ -40,11 +40,26 @@ TEST(StackGuard, ReportsOverflowWithThreadNameAndAborts) {
   }
 }
 
-// A fault that is no overflow is not reported as one: it keeps its default action.
+// A fault that is no overflow, or the same signal sent rather than caused, is not reported
+// as an overflow and keeps its default action: the process dies of it.
 TEST(StackGuard, LeavesOtherFaultsToDefaultAction) {
-  const auto outcome = run_child(child_run({"fault-outside-guard"}));
-  EXPECT_EQ(outcome.signal, SIGSEGV);
-  EXPECT_EQ(outcome.error_output, "");
+  struct SignalCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int signal;
+  };
+  const SignalCase cases[] = {
+      {"fault outside any guard", {"fault-outside-guard"}, SIGSEGV},
+      {"SIGSEGV raised", {"raise-signal", "SIGSEGV"}, SIGSEGV},
+      {"SIGBUS raised", {"raise-signal", "SIGBUS"}, SIGBUS},
+  };
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto outcome = run_child(child_run(c.arguments));
+    EXPECT_EQ(outcome.signal, c.signal);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.error_output, "");
+  }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
