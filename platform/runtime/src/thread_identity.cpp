@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -13,9 +14,12 @@ namespace xaru_runtime {
 namespace {
 
 // The name as plain data, so that the stack-overflow handler can read it without touching
-// a thread_local that has a destructor (whose first use may allocate).
-thread_local const char* name_data = nullptr;
-thread_local std::size_t name_size = 0;
+// a thread_local that has a destructor (whose first use may allocate). Lock-free atomics,
+// because a signal handler on this thread may read them between two of the stores below.
+thread_local std::atomic<const char*> name_data = nullptr;
+thread_local std::atomic<std::size_t> name_size = 0;
+static_assert(std::atomic<const char*>::is_always_lock_free &&
+              std::atomic<std::size_t>::is_always_lock_free);
 
 // Owns the text that name_data points into, and unpublishes it when the thread ends.
 struct NameOwner {
@@ -40,11 +44,12 @@ bool is_utf8_continuation(char c) {
 }  // namespace
 
 void set_current_thread_name(std::string name) {
+  // Unpublish while the text changes; publish the size before the text it belongs to.
   name_data = nullptr;
   name_owner.text = std::move(name);
   const std::string& text = name_owner.text;
-  name_data = text.data();
   name_size = text.size();
+  name_data = text.data();
 
   std::size_t length = std::min(text.size(), OS_NAME_CAPACITY);
   while (length > 0 && length < text.size() && is_utf8_continuation(text[length])) --length;
@@ -55,7 +60,7 @@ void set_current_thread_name(std::string name) {
 }
 
 std::string_view current_thread_name() noexcept {
-  if (name_data != nullptr) return {name_data, name_size};
+  if (const char* data = name_data; data != nullptr) return {data, name_size};
   if (current_thread_id() == getpid()) return "main";
   return UNNAMED_THREAD_NAME;
 }
