@@ -70,10 +70,10 @@ TEST(IndentingWriter, MixesLevelsAsTheyNest) {
         IndentingWriter outer(f.sink());
         if (auto r = outer.write("a(\n"); !r) return r;
         {
-          IndentingWriter middle(outer);
+          IndentingWriter middle(static_cast<xaru_debug::TextSink&>(outer));
           if (auto r = middle.write("b {\n"); !r) return r;
           {
-            IndentingWriter inner(middle);
+            IndentingWriter inner(static_cast<xaru_debug::TextSink&>(middle));
             if (auto r = inner.write("c,\n"); !r) return r;
           }
           if (auto r = middle.write("},\n"); !r) return r;

@@ -3,7 +3,9 @@
 //   xaru_debug::IndentingWriter writer(f.sink());
 //   (void)writer.write("a\nb\n");  // the sink receives "    a\n    b\n"
 //
-// Writers nest: a writer over a writer indents by eight spaces, and so on.
+// Writers nest: a writer over a writer indents by eight spaces, and so on. Pass the outer
+// writer as a TextSink& (as Formatter::sink() gives it): `IndentingWriter inner(outer)`
+// with `outer` an IndentingWriter names the deleted copy constructor.
 #ifndef XARU_DEBUG_INDENTING_WRITER_HPP_
 #define XARU_DEBUG_INDENTING_WRITER_HPP_
 
@@ -20,8 +22,6 @@ namespace xaru_debug {
 class IndentingWriter final : public TextSink {
  public:
   explicit IndentingWriter(TextSink& inner) : inner_(&inner) {}
-  /// Nests one writer in another; without it the deleted copy constructor would be chosen.
-  explicit IndentingWriter(IndentingWriter& outer) : IndentingWriter(static_cast<TextSink&>(outer)) {}
 
   /// Passes `text` on with indentation; stops at the inner sink's first failure.
   [[nodiscard]] WriteResult write(std::string_view text) override;
