@@ -15,7 +15,7 @@
 
 namespace xaru_runtime {
 
-/// Runs `body` on a new thread named `name` (see set_current_thread_name) whose stack
+/// Runs `body` (not empty) on a new thread named `name` (see set_current_thread_name) whose stack
 /// overflow is reported like the main thread's (see run_process). When the platform
 /// refuses a new thread, returns its error (std::errc::resource_unavailable_try_again
 /// when resources run short) and `body` is destroyed without running. `body` must not let
