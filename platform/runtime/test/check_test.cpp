@@ -56,6 +56,13 @@ TEST(Check, FailedChecksStopWithMessageAtCheck) {
   }
 }
 
+// The report's column is that of the check itself, where the macro stands on its line.
+TEST(Check, ReportsTheCheckColumn) {
+  const auto stop = catch_stop([] { XARU_CHECK_EQ(1, 2); });
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->location().column(), 37u);
+}
+
 TEST(Check, PassingChecksDoNotStop) {
   const auto stop = catch_stop([] {
     XARU_CHECK(1 + 1 == 2);

@@ -69,6 +69,14 @@ TEST(Guards, TrippedGuardStopsWithMessageAtCaller) {
   }
 }
 
+// The report's column is that of the guarded call in the caller's line (g++ places a
+// call at its opening parenthesis).
+TEST(Guards, ReportCallerColumn) {
+  const auto stop = catch_stop([] { (void)xaru_runtime::checked_sub(1, 2); });
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->location().column(), 68u);
+}
+
 TEST(Guards, ArithmeticAtItsLimitsDoesNotTrip) {
   const auto stop = catch_stop([] {
     EXPECT_EQ(xaru_runtime::checked_mul(MAX, 1), MAX);

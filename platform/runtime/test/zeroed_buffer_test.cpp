@@ -98,6 +98,17 @@ TEST(ZeroedBuffer, MoveHandsOverTheBytesAndEmptiesTheSource) {
   }
 }
 
+// The extra huge page reserved to align a mapped buffer is given back. For a whole number
+// of pages some of it always lies just past the buffer's end, so that page is unmapped.
+TEST(ZeroedBuffer, MappedBufferGivesBackItsAlignmentReserve) {
+  for (std::size_t size : {2 * HUGE, 3 * HUGE + 3 * 4096}) {
+    SCOPED_TRACE(size);
+    ZeroedBuffer buffer(size);
+    EXPECT_TRUE(is_mapped(buffer.bytes().data() + size - 1));
+    EXPECT_FALSE(is_mapped(buffer.bytes().data() + size));
+  }
+}
+
 // A mapped buffer is unmapped when replaced and when it goes out of scope; a leaked mapping
 // would not show under the leak checker, which sees only the C heap.
 TEST(ZeroedBuffer, MappedBufferIsReturnedToTheSystem) {
