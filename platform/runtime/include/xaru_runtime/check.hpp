@@ -39,6 +39,9 @@ T check_value(std::expected<T, E>&& result, std::source_location here) {
 }  // namespace xaru_runtime::detail
 
 /// Stops with "assertion failed: " and the condition's source text unless `condition` holds.
+/// The text is the preprocessor's spelling of it: runs of white space, line breaks
+/// included, become one blank and comments are dropped, so write a condition on one line
+/// to have it reported exactly as written.
 #define XARU_CHECK(condition)                                                   \
   ((condition) ? static_cast<void>(0)                                           \
                : ::xaru_runtime::detail::stop_condition(#condition,             \
@@ -48,7 +51,8 @@ T check_value(std::expected<T, E>&& result, std::source_location here) {
 #define XARU_CHECK_EQ(left, right) \
   ::xaru_runtime::detail::check_equal((left), (right), std::source_location::current())
 
-/// The value of a std::expected, or a stop showing the error's plain debug text.
+/// The value of a std::expected (an rvalue with a value type, not void), or a stop showing
+/// the error's plain debug text.
 #define XARU_CHECK_OK(result) \
   ::xaru_runtime::detail::check_value((result), std::source_location::current())
 
