@@ -22,12 +22,14 @@
 
 namespace xaru_debug {
 
+/// An integer in decimal.
 template <std::integral T>
   requires(!std::same_as<T, bool> && !std::same_as<T, char>)
 [[nodiscard]] WriteResult debug_fmt(T value, Formatter& f) {
   return write_decimal(f, value);
 }
 
+/// A text in its debug form (see debug_text.hpp), in both modes alike.
 [[nodiscard]] inline WriteResult debug_fmt(std::string_view text, Formatter& f) {
   return write_debug_text(f, text);
 }

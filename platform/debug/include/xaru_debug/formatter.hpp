@@ -19,6 +19,7 @@ enum class DebugMode { Plain, Pretty };
 /// Borrows a sink for the length of a rendering; it owns nothing.
 class Formatter {
  public:
+  /// Writes to `sink`, which must outlive the formatter, in `mode`.
   explicit Formatter(TextSink& sink, DebugMode mode = DebugMode::Plain)
       : sink_(&sink), mode_(mode) {}
 

@@ -15,12 +15,14 @@ namespace xaru_debug {
 /// so a dangling or owned text cannot be passed by mistake; it is never freed.
 class StaticText {
  public:
+  /// Refers to `literal`, without its terminating NUL.
   template <std::size_t N>
   consteval StaticText(const char (&literal)[N])  // NOLINT: implicit by design
       : text_(literal, N - 1) {
     if (literal[N - 1] != '\0') throw "a static text must be a string literal";
   }
 
+  /// The text, valid for the whole run of the program.
   [[nodiscard]] constexpr std::string_view view() const { return text_; }
 
   friend constexpr bool operator==(StaticText a, StaticText b) { return a.text_ == b.text_; }

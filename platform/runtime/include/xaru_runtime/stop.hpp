@@ -18,6 +18,7 @@ namespace xaru_runtime {
 /// `catch (const std::exception&)` in ordinary code does not swallow it.
 class Stop final {
  public:
+  /// A stop with the message its report showed and the location of the check or guard.
   Stop(std::string message, std::source_location location)
       : message_(std::move(message)), location_(location) {}
 

@@ -43,8 +43,10 @@ class ZeroedBuffer {
   ZeroedBuffer& operator=(const ZeroedBuffer&) = delete;
   ~ZeroedBuffer() { release(); }
 
+  /// All `size()` bytes; empty for a buffer of size 0 or one moved from.
   [[nodiscard]] std::span<std::byte> bytes() { return {data_, size_}; }
   [[nodiscard]] std::span<const std::byte> bytes() const { return {data_, size_}; }
+  /// Length in bytes, as asked for at creation.
   [[nodiscard]] std::size_t size() const { return size_; }
 
  private:
