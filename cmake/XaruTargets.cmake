@@ -40,3 +40,16 @@ function(xaru_test)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest_main)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# xaru_test_support(NAME <name> SOURCES ... [DEPENDS ...]) makes xaru_<name> / xaru::<name>,
+# a library of test helpers with its headers in testing/include; it is not installed.
+function(xaru_test_support)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPENDS" ${ARGN})
+  set(target xaru_${ARG_NAME})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  add_library(xaru::${ARG_NAME} ALIAS ${target})
+  xaru_set_warnings(${target})
+  target_compile_features(${target} PUBLIC cxx_std_23)
+  target_include_directories(${target} PUBLIC testing/include)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+endfunction()
