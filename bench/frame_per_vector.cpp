@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "xaru_driver/frame.hpp"
+#include "xaru_driver/frame_layout.hpp"
 
 namespace xaru_bench {
 namespace {

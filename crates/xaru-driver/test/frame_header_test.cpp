@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "xaru_driver/frame_layout.hpp"
+
 namespace {
 
 using xaru_driver::FRAME_FLAG_FINAL;

@@ -1,11 +1,15 @@
 // FrameBuffer: the frames of one tile image, in one owned contiguous buffer.
 //
-//   xaru_driver::FrameBuffer framed = XARU_CHECK_OK(xaru_driver::frame_tile(17, image));
-//   std::span<const std::byte> frame1 = framed.bytes().subspan(1024, 1024);
+//   #include "xaru_driver/frame.hpp"      // frame_tile
+//   #include "xaru_runtime/check.hpp"     // XARU_CHECK_OK
 //
-// Only frame_tile makes one. Its length is a whole, nonzero number of 1024-byte frames,
-// fixed at creation: the buffer is never grown, shrunk or copied, only moved, and it is
-// released when its owner goes out of scope.
+//   xaru_driver::FrameBuffer framed = XARU_CHECK_OK(xaru_driver::frame_tile(17, image));
+//   std::span<const std::byte> frame1 =
+//       framed.bytes().subspan(xaru_driver::FRAME_SIZE, xaru_driver::FRAME_SIZE);
+//
+// Only frame_tile makes one. Its length is a whole, nonzero number of frames of FRAME_SIZE
+// bytes (see frame_layout.hpp), fixed at creation: the buffer is never grown, shrunk or
+// copied, only moved, and it is released when its owner goes out of scope.
 #ifndef XARU_DRIVER_FRAME_BUFFER_HPP_
 #define XARU_DRIVER_FRAME_BUFFER_HPP_
 
@@ -15,6 +19,7 @@
 #include <span>
 #include <utility>
 
+#include "xaru_driver/frame_layout.hpp"
 #include "xaru_runtime/zeroed_buffer.hpp"
 
 namespace xaru_driver {
@@ -30,9 +35,9 @@ class FrameBuffer {
   FrameBuffer& operator=(const FrameBuffer&) = delete;
   ~FrameBuffer() = default;
 
-  /// The frames, back to back; frame k is bytes k * 1024 to k * 1024 + 1023.
+  /// The frames, back to back; frame k is the FRAME_SIZE bytes from k * FRAME_SIZE on.
   [[nodiscard]] std::span<const std::byte> bytes() const { return buffer_.bytes(); }
-  /// Length in bytes: the number of frames times 1024.
+  /// Length in bytes: the number of frames times FRAME_SIZE.
   [[nodiscard]] std::size_t size() const { return buffer_.size(); }
 
  private:

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "xaru_driver/frame.hpp"
+#include "xaru_driver/frame_layout.hpp"
 #include "xaru_runtime/guards.hpp"
 
 namespace xaru_driver::detail {
