@@ -1,8 +1,13 @@
 // DriverError: the one error type of the driver library.
 //
+//   #include <cerrno>                          // ENOENT
+//   #include "xaru_debug/to_debug_string.hpp"  // xaru_debug::to_debug_string
+//
 //   xaru_driver::DriverError e(xaru_driver::DriverError::Invalid{"cannot frame empty tile image"});
 //   xaru_debug::to_debug_string(e);  // Invalid("cannot frame empty tile image")
-//   if (auto* invalid = std::get_if<xaru_driver::DriverError::Invalid>(&e.variant())) ...
+//   if (auto* invalid = std::get_if<xaru_driver::DriverError::Invalid>(&e.variant())) {
+//     std::string message = invalid->message;  // "cannot frame empty tile image"
+//   }
 //
 //   xaru_driver::DriverError io(xaru_driver::DriverError::Io{
 //       "read tile table", xaru_errors::IoError::from_os_error(ENOENT)});

@@ -1,5 +1,7 @@
 // NotInSchema: an enumerant value that the message's schema does not list.
 //
+//   #include "xaru_debug/to_debug_string.hpp"  // xaru_debug::to_debug_string
+//
 //   xaru_package::NotInSchema e(7);
 //   xaru_debug::to_debug_string(e);  // NotInSchema(7)
 #ifndef XARU_PACKAGE_NOT_IN_SCHEMA_HPP_

@@ -1,12 +1,16 @@
 // PackageError: the error type of the package library.
 //
+//   #include "xaru_debug/to_debug_string.hpp"  // xaru_debug::to_debug_string
+//
 //   xaru_package::PackageError e(xaru_package::PackageError::Invalid{"abc"});
 //   xaru_debug::to_debug_string(e);                               // Invalid("abc")
 //   xaru_debug::to_debug_string(e, xaru_debug::DebugMode::Pretty);
 //   // Invalid(
 //   //     "abc",
 //   // )
-//   if (auto* invalid = std::get_if<xaru_package::PackageError::Invalid>(&e.variant())) ...
+//   if (auto* invalid = std::get_if<xaru_package::PackageError::Invalid>(&e.variant())) {
+//     std::string message = invalid->message;  // "abc"
+//   }
 //
 // Every variant renders as its name and its one payload in parentheses; the payload's text is
 // the payload's own debug text in the same mode.

@@ -1,8 +1,9 @@
 // A reference to text that lives for the whole run of the program: a string literal.
 //
-//   xaru_debug::StaticText operation = "read tile table";  // fine
-//   std::string name = "x";
-//   xaru_debug::StaticText bad = name.c_str();             // does not compile
+//   xaru_debug::StaticText operation = "read tile table";
+//
+// Text known only at run time does not convert: with `name` a std::string,
+// `xaru_debug::StaticText bad = name.c_str();` does not compile.
 #ifndef XARU_DEBUG_STATIC_TEXT_HPP_
 #define XARU_DEBUG_STATIC_TEXT_HPP_
 

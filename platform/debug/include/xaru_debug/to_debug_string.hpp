@@ -1,7 +1,8 @@
 // Renders any value with a debug text into a std::string, for tests and reports.
 //
 //   std::string text = xaru_debug::to_debug_string(error);                       // one line
-//   std::string pretty = xaru_debug::to_debug_string(error, DebugMode::Pretty);  // one field a line
+//   std::string pretty =
+//       xaru_debug::to_debug_string(error, xaru_debug::DebugMode::Pretty);  // one field a line
 #ifndef XARU_DEBUG_TO_DEBUG_STRING_HPP_
 #define XARU_DEBUG_TO_DEBUG_STRING_HPP_
 

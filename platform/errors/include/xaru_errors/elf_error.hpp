@@ -1,5 +1,7 @@
 // ElfError: the ELF object-file reader's error, a message of static storage.
 //
+//   #include "xaru_debug/to_debug_string.hpp"  // xaru_debug::to_debug_string
+//
 //   xaru_errors::ElfError e("bad magic");
 //   xaru_debug::to_debug_string(e);  // ElfError("bad magic")
 #ifndef XARU_ERRORS_ELF_ERROR_HPP_

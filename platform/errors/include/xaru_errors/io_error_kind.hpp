@@ -1,5 +1,7 @@
 // The fixed list of I/O error kinds, and the kind that an operating-system error number means.
 //
+//   #include "xaru_debug/to_debug_string.hpp"  // xaru_debug::to_debug_string
+//
 //   xaru_errors::IoErrorKind kind = xaru_errors::kind_from_os_error(ENOENT);  // NotFound
 //   xaru_debug::to_debug_string(kind);                                      // NotFound
 #ifndef XARU_ERRORS_IO_ERROR_KIND_HPP_

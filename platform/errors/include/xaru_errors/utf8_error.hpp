@@ -1,5 +1,7 @@
 // Utf8Error: why a byte sequence is not valid UTF-8, and where it stops being valid.
 //
+//   #include "xaru_debug/to_debug_string.hpp"  // xaru_debug::to_debug_string
+//
 //   xaru_errors::Utf8Error e(3, 1);
 //   xaru_debug::to_debug_string(e);    // Utf8Error { valid_up_to: 3, error_len: Some(1) }
 //   xaru_errors::Utf8Error cut(5, std::nullopt);

@@ -1,6 +1,8 @@
 // A refused allocation ends the process at once with a report naming the bytes requested.
 // No operation turns it into an error value or an exception.
 //
+//   #include <cstdlib>  // std::calloc
+//
 //   void* memory = std::calloc(bytes, 1);
 //   if (memory == nullptr) xaru_runtime::report_allocation_failure(bytes);
 //

@@ -1,9 +1,11 @@
 // The check facility: programming errors are checks, not error values. A failed check stops
 // the current operation (see stop.hpp) with a report at the check's own location.
 //
-//   XARU_CHECK(std::ranges::all_of(trailer, is_trailer_byte));
-//   XARU_CHECK_EQ(framed.size(), 2 * FRAME_SIZE);
-//   FrameBuffer framed = XARU_CHECK_OK(frame_tile(17, data));
+//   #include "xaru_driver/frame.hpp"  // xaru_driver::frame_tile, FRAME_SIZE
+//
+//   xaru_driver::FrameBuffer framed = XARU_CHECK_OK(xaru_driver::frame_tile(17, image));
+//   XARU_CHECK_EQ(framed.size(), 2 * xaru_driver::FRAME_SIZE);
+//   XARU_CHECK(framed.bytes().back() == std::byte{0xFF});  // the last trailer byte
 #ifndef XARU_RUNTIME_CHECK_HPP_
 #define XARU_RUNTIME_CHECK_HPP_
 

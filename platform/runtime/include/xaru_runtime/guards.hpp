@@ -1,8 +1,8 @@
 // Guards for arithmetic on sizes and for ranges of buffers. A guard that trips stops the
 // operation (see stop.hpp) with a message naming what failed and the caller's location.
 //
-//   std::size_t bytes = xaru_runtime::checked_mul(frames, FRAME_SIZE);
-//   std::span<std::byte> window = xaru_runtime::subrange(output, offset, FRAME_SIZE);
+//   std::size_t bytes = xaru_runtime::checked_mul(frames, frame_size);
+//   std::span<std::byte> window = xaru_runtime::subrange(output, offset, frame_size);
 //   xaru_runtime::copy_range(window.subspan(16, size), image.subspan(source, size));
 #ifndef XARU_RUNTIME_GUARDS_HPP_
 #define XARU_RUNTIME_GUARDS_HPP_
