@@ -44,7 +44,7 @@ std::string trailer_condition_message(const xaru_driver_test::CheckSite& check) 
 // The part of a failed run's report that holds the test's captured output, after the line
 // of each test: the failures section, and in it the test's output under its name.
 std::string failures_section(const std::string& captured) {
-  return "\nfailures:\n\n---- " + std::string(SELF_TEST_NAME) + " stdout ----\n" + captured +
+  return "\nfailures:\n\n---- " + std::string(SELF_TEST_NAME) + " output ----\n" + captured +
          "\n\nfailures:\n    " + std::string(SELF_TEST_NAME) + "\n";
 }
 
