@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <new>
 #include <span>
 #include <string>
 #include <utility>
@@ -38,6 +39,7 @@ enum class Fault {
   ZeroWord,           // the zero word of every frame is 0xDEADBEEF
   Payload,            // image bytes inverted and the zero fill 0xEE
   ErrorResult,        // the error of an empty image, whatever the image
+  RefusedAllocation,  // asks operator new for more memory than there is
 };
 
 constexpr Fault FAULT = Fault::XARU_FAULT;
@@ -46,6 +48,9 @@ constexpr std::size_t FAULT_OFFSET = XARU_FAULT_OFFSET;
 #else
 constexpr std::size_t FAULT_OFFSET = 0;
 #endif
+
+// More than any machine can give: operator new must refuse it.
+constexpr std::size_t REFUSED_ALLOCATION_SIZE = std::size_t{1} << 62;
 
 void watch(const void* block, const char* name) {
 #if XARU_RELEASE_PROBE
@@ -69,6 +74,9 @@ void store_word(std::span<std::byte> frame, std::size_t offset, std::uint32_t va
 std::expected<FrameBuffer, DriverError> frame_tile(std::uint32_t physical_tile,
                                                    std::span<const std::byte> image) {
   watch(image.data(), "data");
+  if constexpr (FAULT == Fault::RefusedAllocation) {
+    ::operator delete(::operator new(REFUSED_ALLOCATION_SIZE));
+  }
   if constexpr (FAULT == Fault::ErrorResult) {
     std::expected<FrameBuffer, DriverError> refused =
         std::unexpected(DriverError::Invalid{"cannot frame empty tile image"});

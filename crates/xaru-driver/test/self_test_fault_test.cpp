@@ -4,6 +4,7 @@
 // condition's text are read off lib.cpp.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -163,6 +164,14 @@ TEST(SelfTestFaults, ReleaseInOrder) {
   EXPECT_TRUE(outcome.error_output.ends_with(std::string(STACK_TRACE_HINT) +
                                              "released error\nreleased data\n"))
       << outcome.error_output;
+}
+
+// A self-test program reports a refused operator new with the bytes asked, and aborts,
+// rather than failing the test with std::bad_alloc.
+TEST(SelfTestFaults, RefusedAllocationEndsTheProcessWithItsSize) {
+  const auto outcome = run_self_test(faulty_self_test("refused_allocation"), {});
+  EXPECT_EQ(outcome.signal, SIGABRT);
+  EXPECT_EQ(outcome.error_output, "memory allocation of 4611686018427387904 bytes failed\n");
 }
 
 }  // namespace
