@@ -35,14 +35,17 @@ inline std::string faulty_self_test(std::string_view name) {
   return std::string(XARU_FAULTY_SELF_TEST_DIR) + "/xaru_driver_selftest_" + std::string(name);
 }
 
-/// Runs `program` with `arguments`, stack traces off whatever the caller's environment
-/// says; a program that cannot be started fails the test and yields an empty outcome.
+/// Runs `program` with `arguments`, with stack traces off and the runner's capture and
+/// thread count at their defaults, whatever the caller's environment says; a program that
+/// cannot be started fails the test and yields an empty outcome.
 inline xaru_runtime_testing::ProgramOutcome run_self_test(std::string program,
                                                           std::vector<std::string> arguments) {
   xaru_runtime_testing::ProgramRun run;
   run.program = std::move(program);
   run.arguments = std::move(arguments);
-  run.environment = {{"XARU_BACKTRACE", std::nullopt}};
+  run.environment = {{"XARU_BACKTRACE", std::nullopt},
+                     {"XARU_TEST_NOCAPTURE", std::nullopt},
+                     {"XARU_TEST_THREADS", std::nullopt}};
   auto outcome = xaru_runtime_testing::run_program(run);
   if (!outcome) {
     ADD_FAILURE() << "cannot run " << run.program << ": " << outcome.error().message();
