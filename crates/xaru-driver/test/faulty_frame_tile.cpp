@@ -1,7 +1,8 @@
 // A framing with one deliberate fault, linked into a self-test executable in place of the
 // library's frame_tile, to show which faults the self-test catches and which it leaves
-// alone. XARU_FAULT names the fault (an enumerator of Fault), XARU_FAULT_OFFSET the buffer
-// offset of a wrong trailer byte; one program is built per fault. Without a fault it
+// alone. XARU_FAULT names the fault (an enumerator of Fault); XARU_FAULT_OFFSET and
+// XARU_FAULT_VALUE give the buffer offset and the value of a wrong trailer byte. One program
+// is built per fault. Without a fault it
 // frames as the library does, by its own plain code.
 //
 // With XARU_RELEASE_PROBE it also hands the probe (release_probe.hpp) the blocks whose
@@ -33,7 +34,7 @@ enum class Fault {
   FinalOnEveryFrame,  // FRAME_FLAG_FINAL on every frame, not only the last
   NoFinalFlag,        // FRAME_FLAG_FINAL on no frame
   BigEndianTile,      // the physical tile word stored most significant byte first
-  TrailerByte,        // the byte at XARU_FAULT_OFFSET is 0x7F instead of 0xFF
+  TrailerByte,        // the byte at XARU_FAULT_OFFSET is XARU_FAULT_VALUE instead of 0xFF
   IndexWord,          // every index word off by 5
   TileWordOfFrame1,   // the physical tile word of every frame but the first is wrong
   ZeroWord,           // the zero word of every frame is 0xDEADBEEF
@@ -45,8 +46,10 @@ enum class Fault {
 constexpr Fault FAULT = Fault::XARU_FAULT;
 #ifdef XARU_FAULT_OFFSET
 constexpr std::size_t FAULT_OFFSET = XARU_FAULT_OFFSET;
+constexpr std::byte FAULT_VALUE{XARU_FAULT_VALUE};
 #else
 constexpr std::size_t FAULT_OFFSET = 0;
+constexpr std::byte FAULT_VALUE{0};
 #endif
 
 // More than any machine can give: operator new must refuse it.
@@ -119,7 +122,7 @@ std::expected<FrameBuffer, DriverError> frame_tile(std::uint32_t physical_tile,
       frame[i] = std::byte{0xFF};
     }
   }
-  if constexpr (FAULT == Fault::TrailerByte) output.bytes()[FAULT_OFFSET] = std::byte{0x7F};
+  if constexpr (FAULT == Fault::TrailerByte) output.bytes()[FAULT_OFFSET] = FAULT_VALUE;
   return FrameBuffer(std::move(output));
 }
 

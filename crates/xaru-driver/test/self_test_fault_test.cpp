@@ -69,6 +69,7 @@ std::vector<StopCase> stop_cases() {
       {"final_on_every_frame", 4, unequal("134217728", "0")},
       {"no_final_flag", 5, unequal("0", "134217728")},
       {"trailer_1008", 6, trailer},
+      {"trailer_1015", 6, trailer},
       {"trailer_1023", 6, trailer},
   };
 }
