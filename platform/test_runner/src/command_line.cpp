@@ -38,6 +38,7 @@ void describe_options(CLI::App& app, ParsedOptions& parsed) {
                  "Leave out the tests whose name contains FILTER (repeatable)")
       ->type_name("FILTER")
       ->expected(1)
+      ->allow_extra_args(false)  // the values after the first are filters
       ->take_all();
   auto* ignored = app.add_flag("--ignored", parsed.ignored, "Run only the ignored tests");
   app.add_flag("--include-ignored", parsed.include_ignored, "Run the ignored tests as well")
