@@ -63,7 +63,8 @@ std::vector<StopCase> stop_cases() {
                                   : std::string("(check 6 not found)");
   return {
       {"error_result", 1,
-       R"(result held an error where a value was expected: Invalid("cannot frame empty tile image"))"},
+       "result held an error where a value was expected: "
+       R"(Invalid("cannot frame empty tile image"))"},
       {"three_frames", 2, unequal("3072", "2048")},
       {"big_endian_tile", 3, unequal("285212672", "17")},
       {"final_on_every_frame", 4, unequal("134217728", "0")},
@@ -172,7 +173,15 @@ TEST(SelfTestFaults, ReleaseInOrder) {
 TEST(SelfTestFaults, RefusedAllocationEndsTheProcessWithItsSize) {
   const auto outcome = run_self_test(faulty_self_test("refused_allocation"), {});
   EXPECT_EQ(outcome.signal, SIGABRT);
-  EXPECT_EQ(outcome.error_output, "memory allocation of 4611686018427387904 bytes failed\n");
+  std::string error_output = outcome.error_output;
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer warns of the refusal first, on a line of its own.
+  if (error_output.starts_with("==") &&
+      error_output.find("AddressSanitizer failed") != std::string::npos) {
+    error_output.erase(0, error_output.find('\n') + 1);
+  }
+#endif
+  EXPECT_EQ(error_output, "memory allocation of 4611686018427387904 bytes failed\n");
 }
 
 }  // namespace
