@@ -1,6 +1,6 @@
 // The driver library's self-test of framing, the descriptor that registers it with the test
 // runner, and the entry that hands the test list to the runner.
-#include "self_tests.hpp"
+#include "lib.hpp"
 
 #include <algorithm>
 #include <array>

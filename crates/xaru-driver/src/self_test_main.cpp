@@ -1,7 +1,7 @@
 // The process entry of the driver library's self-test executable: the runtime prepares the
 // process (standard streams, SIGPIPE, the main thread's stack guard, the arguments), then
 // xaru_driver::main hands the self-tests to the test runner, whose command line it takes.
-#include "self_tests.hpp"
+#include "lib.hpp"
 #include "xaru_runtime/process_start.hpp"
 
 int main(int argc, char** argv) {

@@ -58,9 +58,8 @@ struct StopCase {
 std::vector<StopCase> stop_cases() {
   const auto checks = xaru_driver_test::self_test_checks();
   EXPECT_EQ(checks.size(), CHECK_COUNT);
-  const std::string trailer = checks.size() == CHECK_COUNT
-                                  ? trailer_condition_message(checks[5])
-                                  : std::string("(check 6 not found)");
+  const std::string trailer = checks.size() == CHECK_COUNT ? trailer_condition_message(checks[5])
+                                                           : std::string("(check 6 not found)");
   return {
       {"error_result", 1,
        "result held an error where a value was expected: "
@@ -87,6 +86,7 @@ TEST(SelfTestFaults, StopAtTheirCheckWithItsReport) {
     EXPECT_EQ(outcome.exit_status, 101);
     const std::string thread_id = reported_thread_id(outcome.output);
     ASSERT_FALSE(thread_id.empty()) << outcome.output;
+    EXPECT_NE(thread_id, std::to_string(outcome.pid)) << "reported on the main thread";
     const std::string report =
         stop_report(thread_id, xaru_driver_test::location_text(checks[c.check - 1].position),
                     c.message) +
@@ -94,8 +94,7 @@ TEST(SelfTestFaults, StopAtTheirCheckWithItsReport) {
     EXPECT_NE(outcome.output.find("\ntest " + std::string(SELF_TEST_NAME) + " ... FAILED\n"),
               std::string::npos)
         << outcome.output;
-    EXPECT_NE(outcome.output.find(failures_section(report)), std::string::npos)
-        << outcome.output;
+    EXPECT_NE(outcome.output.find(failures_section(report)), std::string::npos) << outcome.output;
     // The first failed check ends the test: no later check reports.
     EXPECT_EQ(occurrences(outcome.output, "stopped at"), 1u) << outcome.output;
     EXPECT_EQ(outcome.error_output, "");
@@ -114,8 +113,7 @@ TEST(SelfTestFaults, ReportToStandardErrorWithoutCapture) {
     const std::string thread_id = reported_thread_id(outcome.error_output);
     ASSERT_FALSE(thread_id.empty()) << outcome.error_output;
     EXPECT_EQ(outcome.error_output,
-              stop_report(thread_id,
-                          xaru_driver_test::location_text(checks[c.check - 1].position),
+              stop_report(thread_id, xaru_driver_test::location_text(checks[c.check - 1].position),
                           c.message) +
                   std::string(STACK_TRACE_HINT));
     EXPECT_EQ(outcome.output.find("stopped at"), std::string::npos) << outcome.output;
@@ -128,9 +126,8 @@ TEST(SelfTestFaults, ReportToStandardErrorWithoutCapture) {
 // What the self-test leaves untested: the trailer of frame 1, the index words, the physical
 // tile word of frame 1, the zero words, the payload and its zero fill.
 TEST(SelfTestFaults, UntestedFieldsPass) {
-  for (const char* fault :
-       {"trailer_2032", "trailer_2047", "index_word", "tile_word_of_frame_1", "zero_word",
-        "payload"}) {
+  for (const char* fault : {"trailer_2032", "trailer_2047", "index_word", "tile_word_of_frame_1",
+                            "zero_word", "payload"}) {
     SCOPED_TRACE(fault);
     const auto outcome = run_self_test(faulty_self_test(fault), {});
     EXPECT_EQ(outcome.exit_status, 0);

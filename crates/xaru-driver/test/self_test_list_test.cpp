@@ -1,12 +1,11 @@
 // The constant test list of the self-test executable, as built: its one descriptor's values,
 // and that its positions point at the test function's name in lib.cpp.
-#include "self_tests.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "lib.hpp"
 #include "self_test_source.hpp"
 #include "xaru_test/test_descriptor.hpp"
 
@@ -45,9 +44,9 @@ TEST(SelfTestList, PositionsSpanTheTestFunctionsNameInItsHead) {
   ASSERT_GE(lines.size(), test.start_line);
   ASSERT_GE(test.start_line, 1u);
   ASSERT_GE(test.start_column, 1u);
-  EXPECT_EQ(lines[test.start_line - 1].substr(test.start_column - 1,
-                                              test.end_column - test.start_column),
-            "framing_marks_final_packet");
+  EXPECT_EQ(
+      lines[test.start_line - 1].substr(test.start_column - 1, test.end_column - test.start_column),
+      "framing_marks_final_packet");
 }
 
 // The descriptor's function is the wrapper: over the library's framing the self-test

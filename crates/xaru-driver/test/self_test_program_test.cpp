@@ -11,8 +11,8 @@
 namespace {
 
 using xaru_driver_test::run_self_test;
-using xaru_driver_test::self_test_program;
 using xaru_driver_test::SELF_TEST_NAME;
+using xaru_driver_test::self_test_program;
 
 const std::string PASSED_LINE = "test " + std::string(SELF_TEST_NAME) + " ... ok\n";
 
@@ -60,8 +60,7 @@ TEST(SelfTestProgram, SelectsByTheRunnersOptions) {
     const auto outcome = run_self_test(self_test_program(), c.arguments);
     EXPECT_EQ(outcome.exit_status, 0);
     if (c.runs) {
-      EXPECT_TRUE(outcome.output.starts_with("\nrunning 1 test\n" + PASSED_LINE))
-          << outcome.output;
+      EXPECT_TRUE(outcome.output.starts_with("\nrunning 1 test\n" + PASSED_LINE)) << outcome.output;
       EXPECT_TRUE(std::regex_search(outcome.output, passed_summary(1, 0))) << outcome.output;
     } else {
       EXPECT_TRUE(outcome.output.starts_with("\nrunning 0 tests\n")) << outcome.output;

@@ -5,8 +5,8 @@
 //   int main(int argc, char** argv) {
 //     return xaru_runtime::run_process(argc, argv, &xaru_driver::main);
 //   }
-#ifndef XARU_DRIVER_SRC_SELF_TESTS_HPP_
-#define XARU_DRIVER_SRC_SELF_TESTS_HPP_
+#ifndef XARU_DRIVER_SRC_LIB_HPP_
+#define XARU_DRIVER_SRC_LIB_HPP_
 
 #include <cstddef>
 
@@ -27,4 +27,4 @@ void main();
 
 }  // namespace xaru_driver
 
-#endif  // XARU_DRIVER_SRC_SELF_TESTS_HPP_
+#endif  // XARU_DRIVER_SRC_LIB_HPP_
