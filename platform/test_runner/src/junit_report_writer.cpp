@@ -1,5 +1,6 @@
 #include "junit_report_writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -75,7 +76,8 @@ xaru_debug::WriteResult JunitReportWriter::test_started(const TestDescriptor&) {
 
 xaru_debug::WriteResult JunitReportWriter::test_ended(const TestDescriptor& test,
                                                       const TestOutcome& outcome) {
-  Case entry{.name = junit_case_name(test, suite_name_),
+  Case entry{.test_name = std::string(test.name.view()),
+             .name = junit_case_name(test, suite_name_),
              .kind = outcome.kind,
              .duration = outcome.duration,
              .message = {},
@@ -95,6 +97,7 @@ xaru_debug::WriteResult JunitReportWriter::test_ended(const TestDescriptor& test
 }
 
 xaru_debug::WriteResult JunitReportWriter::suite_ended(const RunSummary& summary) {
+  std::ranges::stable_sort(cases_, {}, &Case::test_name);
   std::size_t failures = 0;
   std::size_t skipped = 0;
   for (const Case& entry : cases_) {

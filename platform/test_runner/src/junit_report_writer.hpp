@@ -36,7 +36,9 @@ struct JunitCaseName {
 /// Seconds with six decimals and a dot, whatever the C or C++ locale says: "0.001250".
 [[nodiscard]] std::string junit_seconds(Seconds duration);
 
-/// Collects the outcomes and writes the document at suite_ended.
+/// Collects the outcomes and writes the document at suite_ended, its test cases in the order
+/// of the tests' names whatever order they ended in, so that a run gives the same document
+/// at any thread count.
 class JunitReportWriter final : public ReportWriter {
  public:
   /// `out` must outlive the writer; `suite_name` names the test suite (the program).
@@ -55,6 +57,7 @@ class JunitReportWriter final : public ReportWriter {
 
  private:
   struct Case {
+    std::string test_name;
     JunitCaseName name;
     TestOutcome::Kind kind;
     Seconds duration;

@@ -138,21 +138,22 @@ TEST(JunitReportWriter, WritesADocumentThatConsumersReadBack) {
   const std::string odd_output_read =
       "\nthread 'tests::fails' (42) stopped at a.cpp:1:2:\n"
       "\\u{1b}[31mred\\u{1b}[0m \\u{0} \\u{7} a\\u{d}\nb <tag> & \"q\" 'a' ]]> \\x{ff}\xc3\xa9\\x{e2}\\x{82} done\n";
+  // In the order of the tests' names, not the order the outcomes came in.
   const json expected_cases = json::array({
-      expected_case("tests", "passes", "0.001250"),
-      expected_case("tests", "fails", "1.500000",
-                    json::array({{{"tag", "failure"},
-                                  {"message", "did not stop\nat a.cpp:1:2 \\u{1b}!"},
-                                  {"text", odd_output_read}}})),
+      expected_case("documentation", "doc::ignored", "0.000000",
+                    json::array({{{"tag", "skipped"}, {"message", nullptr}, {"text", nullptr}}})),
       expected_case("xaru_runner_program", "fails_quietly", "0.250000",
                     json::array({{{"tag", "failure"}, {"message", nullptr}, {"text", nullptr}}})),
       expected_case("integration", "it::ignored", "0.000000",
                     json::array({{{"tag", "skipped"},
                                   {"message", "needs <a> \"device\""},
                                   {"text", nullptr}}})),
-      expected_case("documentation", "doc::ignored", "0.000000",
-                    json::array({{{"tag", "skipped"}, {"message", nullptr}, {"text", nullptr}}})),
       expected_case("tests\\u{1}", "odd\\x{ff}", "0.500000"),
+      expected_case("tests", "fails", "1.500000",
+                    json::array({{{"tag", "failure"},
+                                  {"message", "did not stop\nat a.cpp:1:2 \\u{1b}!"},
+                                  {"text", odd_output_read}}})),
+      expected_case("tests", "passes", "0.001250"),
   });
   ASSERT_EQ(suite["cases"].size(), expected_cases.size());
   for (std::size_t i = 0; i < expected_cases.size(); ++i) {
