@@ -1,10 +1,12 @@
 #include "xaru_test/run_tests.hpp"
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <unistd.h>
 
+#include "command_line.hpp"
 #include "cpu_count.hpp"
 #include "fd_sink.hpp"
 #include "report_forms.hpp"
@@ -12,6 +14,7 @@
 #include "run_options.hpp"
 #include "selection.hpp"
 #include "test_scheduler.hpp"
+#include "xaru_runtime/process_start.hpp"
 
 namespace xaru_test {
 namespace {
@@ -64,7 +67,20 @@ void run_constant_tests(const TestDescriptor* const* tests, std::size_t count) {
     }
   }
 
-  const detail::RunOptions options;
+  const detail::CommandLine command_line =
+      detail::parse_command_line(xaru_runtime::process_arguments(), detail::process_environment());
+  if (const auto* help = std::get_if<detail::HelpRequested>(&command_line)) {
+    detail::FdSink out(STDOUT_FILENO);
+    if (auto written = out.write(help->text); !written) {
+      end_run_with_error(write_failure("help text", written.error()));
+    }
+    return;
+  }
+  if (const auto* invalid = std::get_if<detail::InvalidCommandLine>(&command_line)) {
+    detail::end_run_with_message("error: " + invalid->message +
+                                 "\nRun with --help for more information.\n");
+  }
+  const auto& options = std::get<detail::RunOptions>(command_line);
   const detail::Selection selection = detail::select_tests(copied, options.selection);
   if (options.list) {
     list_tests(selection, options);

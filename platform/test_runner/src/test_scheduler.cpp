@@ -51,6 +51,10 @@ class Run {
     for (std::size_t index = 0; index < selection_.tests.size() && !failure_; ++index) {
       const ChosenTest& chosen = selection_.tests[index];
       if (!chosen.run) {
+        // One at a time, the running test's line is open: end it before this one.
+        if (settings_.thread_limit == 1) {
+          while (running_ > 0) collect_one();
+        }
         TestOutcome ignored;
         ignored.kind = TestOutcome::Kind::Ignored;
         finish(*chosen.test, std::move(ignored));
