@@ -26,6 +26,9 @@
 # <target>_NOT_BUILT, which fails.
 
 include_guard(GLOBAL)
+# CTest reads this file with no policies set; the functions keep the ones set here (include
+# gives this file a policy scope of its own, so the including project's stay as they are).
+cmake_policy(VERSION 3.25)
 
 set(_XARU_RUNNER_TESTS_FILE "${CMAKE_CURRENT_LIST_FILE}")
 
@@ -146,7 +149,7 @@ function(_xaru_write_runner_tests)
       endif()
       string(APPEND content "add_test(${test_name} ${program} --exact ${exact_name})\n")
       string(APPEND content "set_tests_properties(${test_name} PROPERTIES LABELS ${kind}")
-      if(ignore)
+      if(ignore STREQUAL "ON")
         string(APPEND content " DISABLED TRUE")
       endif()
       foreach(property IN LISTS ARG_PROPERTIES)

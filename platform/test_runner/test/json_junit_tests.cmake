@@ -43,3 +43,13 @@ if(XARU_LOCALEDEF AND EXISTS /usr/share/i18n/locales/de_DE)
   target_compile_definitions(xaru_test_runner_forms_test PRIVATE
     XARU_TEST_LOCALE_DIR="${locale_dir}")
 endif()
+
+# xaru_register_runner_tests on the runner's test programs, in a project of its own (their
+# failing tests would fail this project's run): what ctest lists, runs and disables.
+add_test(NAME xaru_runner_tests_registration
+  COMMAND "${CMAKE_COMMAND}"
+          -D "RUNNER_PROGRAM=$<TARGET_FILE:xaru_test_runner_program>"
+          -D "FORMS_PROGRAM=$<TARGET_FILE:xaru_test_runner_forms_program>"
+          -D "MODULE=${PROJECT_SOURCE_DIR}/cmake/XaruRunnerTests.cmake"
+          -D "WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/ctest_registration"
+          -P "${CMAKE_CURRENT_SOURCE_DIR}/test/check_ctest_registration.cmake")
