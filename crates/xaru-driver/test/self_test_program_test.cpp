@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "self_test_run.hpp"
+#include "self_test_source.hpp"
 
 namespace {
 
@@ -75,6 +79,44 @@ TEST(SelfTestProgram, ListsTheTestAsATest) {
   const auto outcome = run_self_test(self_test_program(), {"--list"});
   EXPECT_EQ(outcome.exit_status, 0);
   EXPECT_EQ(outcome.output, std::string(SELF_TEST_NAME) + ": test\n\n1 test, 0 benchmarks\n");
+}
+
+// The machine-readable listing carries every value of the descriptor, its positions those
+// of the test function's name in lib.cpp.
+TEST(SelfTestProgram, JsonListingCarriesTheDescriptor) {
+  const auto outcome = run_self_test(self_test_program(), {"--list", "--format", "json"});
+  EXPECT_EQ(outcome.exit_status, 0);
+  std::vector<nlohmann::json> events;
+  std::istringstream lines(outcome.output);
+  for (std::string line; std::getline(lines, line);) {
+    events.push_back(nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false));
+    ASSERT_FALSE(events.back().is_discarded()) << line;
+  }
+  ASSERT_EQ(events.size(), 3u) << outcome.output;
+  EXPECT_EQ(events[0]["event"], "discovery");
+  EXPECT_EQ(events[0]["test_count"], 1);
+
+  const xaru_driver_test::NameSpan name = xaru_driver_test::self_test_name_in_head();
+  const nlohmann::json expected = {
+      {"type", "test"},
+      {"event", "discovered"},
+      {"name", SELF_TEST_NAME},
+      {"kind", "unit"},
+      {"ignore", false},
+      {"ignore_message", nullptr},
+      {"source_path", xaru_driver_test::SELF_TEST_SOURCE_PATH},
+      {"start_line", name.start.line},
+      {"start_col", name.start.column},
+      {"end_line", name.end.line},
+      {"end_col", name.end.column},
+      {"expected_stop", "not_expected"},
+      {"compile_fail", false},
+      {"no_run", false},
+  };
+  EXPECT_EQ(events[1], expected) << events[1].dump();
+  EXPECT_EQ(events[2]["event"], "completed");
+  EXPECT_EQ(events[2]["tests"], 1);
+  EXPECT_EQ(events[2]["benchmarks"], 0);
 }
 
 // A command line that the runner refuses ends the run with status 101, after a message on
