@@ -15,10 +15,6 @@
 #include "xaru_test/run_tests.hpp"
 #include "xaru_test/test_descriptor.hpp"
 
-// Stops as a failed check does: the report names the place where the macro is used, with
-// whatever compiler builds this.
-#define STOP_HERE(message) xaru_runtime::stop(message, std::source_location::current())
-
 namespace {
 
 using xaru_test::ExpectedStop;
@@ -51,22 +47,22 @@ TestResult throws() { throw std::runtime_error("the device went away"); }
 TestResult throws_no_exception_type() { throw 42; }
 
 TestResult stops_on_tile_table() {
-  STOP_HERE("tile table is corrupt");
+  xaru_runtime::stop("tile table is corrupt", std::source_location::current());
 }
 
 TestResult stops_on_something_else() {
-  STOP_HERE("frame count is wrong");
+  xaru_runtime::stop("frame count is wrong", std::source_location::current());
 }
 
 constexpr TestDescriptor TEST_LIST[] = {
     {.name = "tests::passes",
      .source_path = "platform/test_runner/test/runner_program.cpp",
-     .start_line = 35, .start_column = 12, .end_line = 35, .end_column = 18,
+     .start_line = 31, .start_column = 12, .end_line = 31, .end_column = 18,
      .kind = TestKind::Unit,
      .function = TestFunction::plain(&passes)},
     {.name = "tests::fails_check",
      .source_path = "platform/test_runner/test/runner_program.cpp",
-     .start_line = 37, .start_column = 12, .end_line = 37, .end_column = 23,
+     .start_line = 33, .start_column = 12, .end_line = 33, .end_column = 23,
      .kind = TestKind::Unit,
      .function = TestFunction::plain(&fails_check)},
     {.name = "tests::returns_failure_text",
@@ -90,7 +86,7 @@ constexpr TestDescriptor TEST_LIST[] = {
      .function = TestFunction::plain(&stops_on_something_else)},
     {.name = "tests::should_stop_but_returns",
      .source_path = "platform/test_runner/test/runner_program.cpp",
-     .start_line = 35, .start_column = 12, .end_line = 35, .end_column = 18,
+     .start_line = 31, .start_column = 12, .end_line = 31, .end_column = 18,
      .expected_stop = ExpectedStop::expected(),
      .kind = TestKind::Unit,
      .function = TestFunction::plain(&passes)},

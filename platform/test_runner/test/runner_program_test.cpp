@@ -30,19 +30,19 @@ failures:
 
 ---- tests::fails_check output ----
 
-thread 'tests::fails_check' (TID) stopped at platform/test_runner/test/runner_program.cpp:39:3:
+thread 'tests::fails_check' (TID) stopped at platform/test_runner/test/runner_program.cpp:35:C:
 assertion failed: frames == 2
 note: run with XARU_BACKTRACE=1 to show a stack trace
 
 ---- tests::should_stop_but_returns output ----
-note: test did not stop as expected at platform/test_runner/test/runner_program.cpp:35:12
+note: test did not stop as expected at platform/test_runner/test/runner_program.cpp:31:12
 
 ---- tests::should_stop_but_returns_no_path output ----
 note: test did not stop as expected
 
 ---- tests::should_stop_with_other_text output ----
 
-thread 'tests::should_stop_with_other_text' (TID) stopped at platform/test_runner/test/runner_program.cpp:58:3:
+thread 'tests::should_stop_with_other_text' (TID) stopped at platform/test_runner/test/runner_program.cpp:54:C:
 frame count is wrong
 note: the stop's message did not contain the expected text
  stop message: "frame count is wrong"
@@ -337,7 +337,7 @@ TEST(RunnerProgram, HelpGoesToStandardOutputWithStatusZero) {
 TEST(RunnerProgram, CapturesOutputUnlessTold) {
   const std::string stop_report =
       "\nthread 'tests::fails_check' (TID) stopped at "
-      "platform/test_runner/test/runner_program.cpp:39:3:\nassertion failed: frames == 2\n"
+      "platform/test_runner/test/runner_program.cpp:35:C:\nassertion failed: frames == 2\n"
       "note: run with XARU_BACKTRACE=1 to show a stack trace\n";
   const std::string head = "\nrunning 2 tests\ntest tests::fails_check ... FAILED\n"
                            "test tests::should_stop_but_returns_no_path - should stop ... FAILED\n"
