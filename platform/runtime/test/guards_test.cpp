@@ -113,10 +113,11 @@ TEST(Guards, CopyRangeCopiesEqualLengths) {
 }
 
 TEST(Guards, ToArrayYieldsElementsOrLengthMismatch) {
-  const std::array<std::uint8_t, 5> bytes{0x11, 0x00, 0x00, 0x00, 0x99};
+  // Distinct values that are not 0, so that an element left out or misplaced shows.
+  const std::array<std::uint8_t, 5> bytes{0x11, 0x22, 0x33, 0x44, 0x99};
   const auto four = xaru_runtime::to_array<4>(std::span(bytes).first(4));
   ASSERT_TRUE(four.has_value());
-  EXPECT_EQ(*four, (std::array<std::uint8_t, 4>{0x11, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(*four, (std::array<std::uint8_t, 4>{0x11, 0x22, 0x33, 0x44}));
 
   const auto short_range = xaru_runtime::to_array<4>(std::span(bytes).first(3));
   ASSERT_FALSE(short_range.has_value());
