@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -181,6 +183,18 @@ TEST(ZeroedBuffer, ReleaseLeavesMappingsAsTheyWere) {
     const std::uintptr_t low = data - HUGE;
     const std::uintptr_t high = data + size + 2 * HUGE;
     EXPECT_EQ(mappings_overlapping(after, low, high), mappings_overlapping(before, low, high));
+  }
+}
+
+// A size that cannot be mapped, or whose alignment reserve does not even fit a size, ends
+// the process with the allocation-failure report that names the size asked for.
+TEST(ZeroedBufferDeathTest, RefusedMappingEndsTheProcessWithTheReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (std::size_t size : {std::size_t{1} << 62, std::numeric_limits<std::size_t>::max() - HUGE + 1,
+                           std::numeric_limits<std::size_t>::max()}) {
+    SCOPED_TRACE(size);
+    EXPECT_EXIT((void)ZeroedBuffer(size), testing::KilledBySignal(SIGABRT),
+                "^memory allocation of " + std::to_string(size) + " bytes failed\n$");
   }
 }
 
