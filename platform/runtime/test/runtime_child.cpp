@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,6 +17,7 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "xaru_runtime/named_thread.hpp"
@@ -102,6 +104,11 @@ void fault_outside_any_guard() {
   *static_cast<volatile char*>(page) = 1;
 }
 
+// A field of a structure reached through a null pointer: a fault far below every stack.
+volatile std::uintptr_t low_address = 64;
+
+void fault_at_low_address() { *reinterpret_cast<volatile char*>(low_address) = 1; }
+
 volatile std::size_t huge_size = std::size_t{1} << 62;
 
 void allocate_huge() {
@@ -149,6 +156,10 @@ void run_mode() {
   } else if (mode == "raise-signal") {
     std::raise(argument(2) == "SIGBUS" ? SIGBUS : SIGSEGV);
     std::puts("survived the signal");
+  } else if (mode == "kill-signal") {
+    // Sent by kill, the signal carries SI_USER (0) rather than raise's negative code.
+    kill(getpid(), argument(2) == "SIGBUS" ? SIGBUS : SIGSEGV);
+    std::puts("survived the signal");
   } else if (mode == "allocate-huge") {
     allocate_huge();
   } else {
@@ -166,6 +177,21 @@ int main(int argc, char** argv) {
   // guards against.
   if (argc > 1 && std::string_view(argv[1]) == "write-stdout-unstarted") {
     return print("frames written\n") ? 0 : 2;
+  }
+  // A handler of the program's own, set before run_process, then a fault.
+  if (argc > 1 && std::string_view(argv[1]) == "fault-under-own-handler") {
+    std::signal(SIGSEGV, [](int) {
+      constexpr std::string_view text = "own handler\n";
+      (void)write(STDOUT_FILENO, text.data(), text.size());
+      _exit(3);
+    });
+    return xaru_runtime::run_process(argc, argv, fault_outside_any_guard);
+  }
+  // A fault once run_process has returned, when the main thread's guard is gone.
+  if (argc > 1 && std::string_view(argv[1]) == "fault-after-run-process") {
+    (void)xaru_runtime::run_process(argc, argv, [] {});
+    fault_at_low_address();
+    return 0;
   }
   return xaru_runtime::run_process(argc, argv, run_mode);
 }

@@ -1,11 +1,16 @@
 // The stack guard that run_process and spawn_named_thread set up.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "child_process.hpp"
+#include "xaru_runtime/named_thread.hpp"
 
 namespace {
 
@@ -52,6 +57,11 @@ TEST(StackGuard, LeavesOtherFaultsToDefaultAction) {
       {"fault outside any guard", {"fault-outside-guard"}, SIGSEGV},
       {"SIGSEGV raised", {"raise-signal", "SIGSEGV"}, SIGSEGV},
       {"SIGBUS raised", {"raise-signal", "SIGBUS"}, SIGBUS},
+      {"SIGSEGV sent with kill", {"kill-signal", "SIGSEGV"}, SIGSEGV},
+      // Low addresses lie below every guard page; once run_process has returned, the
+      // main thread has no guard, and a fault there is no overflow.
+      {"fault at a low address after run_process returned", {"fault-after-run-process"},
+       SIGSEGV},
   };
   for (const SignalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,6 +70,34 @@ TEST(StackGuard, LeavesOtherFaultsToDefaultAction) {
     EXPECT_EQ(outcome.output, "");
     EXPECT_EQ(outcome.error_output, "");
   }
+}
+
+// A handler that the program set up before the runtime started is left in charge.
+TEST(StackGuard, LeavesHandlerSetBeforeItInCharge) {
+  const auto outcome = run_child(child_run({"fault-under-own-handler"}));
+  EXPECT_EQ(outcome.exit_status, 3);
+  EXPECT_EQ(outcome.output, "own handler\n");
+  EXPECT_EQ(outcome.error_output, "");
+}
+
+// True while some mapping of this process covers the page at `address`.
+bool is_mapped(const void* address) {
+  const auto page = reinterpret_cast<std::uintptr_t>(address) & ~std::uintptr_t{4095};
+  return msync(reinterpret_cast<void*>(page), 1, MS_ASYNC) == 0 || errno != ENOMEM;
+}
+
+// The alternate signal stack that a named thread runs its fault handler on is unmapped when
+// the thread ends, so threads that come and go do not pile up mappings.
+TEST(StackGuard, GivesBackAlternateStackWhenThreadEnds) {
+  stack_t seen{};
+  {
+    auto thread =
+        xaru_runtime::spawn_named_thread("worker", [&seen] { sigaltstack(nullptr, &seen); });
+    ASSERT_TRUE(thread.has_value());
+  }  // joins
+  if ((seen.ss_flags & SS_DISABLE) != 0) GTEST_SKIP() << "no fault handler of the runtime's";
+  EXPECT_FALSE(is_mapped(seen.ss_sp));
+  EXPECT_FALSE(is_mapped(static_cast<char*>(seen.ss_sp) + seen.ss_size - 1));
 }
 
 #if defined(__SANITIZE_ADDRESS__)
