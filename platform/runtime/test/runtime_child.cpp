@@ -1,6 +1,7 @@
 // The program that the runtime's tests start as a child process, in one of the modes below
 // (the first argument). It starts through run_process like the self-test executable, and
 // prints on standard output what the parent cannot know in advance: locations and ids.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -9,17 +10,21 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "long_message.hpp"
 #include "xaru_runtime/named_thread.hpp"
 #include "xaru_runtime/process_start.hpp"
 #include "xaru_runtime/stop.hpp"
@@ -53,6 +58,52 @@ std::string argument(std::size_t index) {
   const auto here = std::source_location::current();
   (void)print(std::to_string(xaru_runtime::current_thread_id()) + " " + describe(here) + "\n");
   xaru_runtime::stop(message, here);
+}
+
+// Prints "<thread id> <location>", ends standard output (the parent's cue that the report
+// comes next) and stops with a message of `length` bytes, more than a pipe holds.
+[[gnu::noinline]] void stop_with_long_message(std::size_t length) {
+  const auto here = std::source_location::current();
+  (void)print(std::to_string(xaru_runtime::current_thread_id()) + " " + describe(here) + "\n");
+  const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  dup2(null_device, STDOUT_FILENO);
+  close(null_device);
+  xaru_runtime::stop(xaru_runtime_test::long_message(length), here);
+}
+
+// Sends SIGALRM every millisecond while it lives, to a handler installed without
+// SA_RESTART, so that a blocked write returns early: short, or failing with EINTR.
+class InterruptingTimer {
+ public:
+  InterruptingTimer() {
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    const itimerval every_millisecond{{0, 1000}, {0, 1000}};
+    setitimer(ITIMER_REAL, &every_millisecond, nullptr);
+  }
+  InterruptingTimer(const InterruptingTimer&) = delete;
+  InterruptingTimer& operator=(const InterruptingTimer&) = delete;
+  ~InterruptingTimer() {
+    const itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+  }
+};
+
+// Arguments: the message's length, then "non-blocking" to set standard error so and
+// "interrupted" for the timer, in any order.
+void stop_with_long_report() {
+  const auto arguments = xaru_runtime::process_arguments();
+  const auto given = [&](std::string_view option) {
+    return std::find(arguments.begin() + 3, arguments.end(), option) != arguments.end();
+  };
+  if (given("non-blocking")) {
+    fcntl(STDERR_FILENO, F_SETFL, fcntl(STDERR_FILENO, F_GETFL) | O_NONBLOCK);
+  }
+  std::optional<InterruptingTimer> timer;
+  if (given("interrupted")) timer.emplace();
+  stop_with_long_message(std::stoul(argument(2)));
 }
 
 volatile std::size_t recursion_limit = static_cast<std::size_t>(-1);
@@ -160,6 +211,8 @@ void run_mode() {
     // Sent by kill, the signal carries SI_USER (0) rather than raise's negative code.
     kill(getpid(), argument(2) == "SIGBUS" ? SIGBUS : SIGSEGV);
     std::puts("survived the signal");
+  } else if (mode == "long-report") {
+    stop_with_long_report();
   } else if (mode == "allocate-huge") {
     allocate_huge();
   } else {
