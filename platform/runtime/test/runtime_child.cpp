@@ -95,8 +95,9 @@ class InterruptingTimer {
 // "interrupted" for the timer, in any order.
 void stop_with_long_report() {
   const auto arguments = xaru_runtime::process_arguments();
+  const auto options = arguments.subspan(std::min<std::size_t>(3, arguments.size()));
   const auto given = [&](std::string_view option) {
-    return std::find(arguments.begin() + 3, arguments.end(), option) != arguments.end();
+    return std::ranges::find(options, option) != options.end();
   };
   if (given("non-blocking")) {
     fcntl(STDERR_FILENO, F_SETFL, fcntl(STDERR_FILENO, F_GETFL) | O_NONBLOCK);
