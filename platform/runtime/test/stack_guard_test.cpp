@@ -1,13 +1,13 @@
 // The stack guard that run_process and spawn_named_thread set up.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/mman.h>
 
 #include "child_process.hpp"
 #include "xaru_runtime/named_thread.hpp"
@@ -80,24 +80,45 @@ TEST(StackGuard, LeavesHandlerSetBeforeItInCharge) {
   EXPECT_EQ(outcome.error_output, "");
 }
 
-// True while some mapping of this process covers the page at `address`.
-bool is_mapped(const void* address) {
-  const auto page = reinterpret_cast<std::uintptr_t>(address) & ~std::uintptr_t{4095};
-  return msync(reinterpret_cast<void*>(page), 1, MS_ASYNC) == 0 || errno != ENOMEM;
+// The line of /proc/self/maps for the mapping that holds `address`, if any.
+std::optional<std::string> mapping_line(const void* address) {
+  const auto target = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    char dash = 0;
+    std::istringstream fields(line);
+    if (fields >> std::hex >> start >> dash >> end && start <= target && target < end) {
+      return line;
+    }
+  }
+  return std::nullopt;
 }
 
 // The alternate signal stack that a named thread runs its fault handler on is unmapped when
-// the thread ends, so threads that come and go do not pile up mappings.
+// the thread ends, so threads that come and go do not pile up mappings. Its inaccessible
+// page below identifies it: other mappings may take the freed addresses, but none of them
+// starts with such a page there.
 TEST(StackGuard, GivesBackAlternateStackWhenThreadEnds) {
-  stack_t seen{};
+  std::optional<std::string> guard_page;
+  const char* stack = nullptr;
   {
-    auto thread =
-        xaru_runtime::spawn_named_thread("worker", [&seen] { sigaltstack(nullptr, &seen); });
+    auto thread = xaru_runtime::spawn_named_thread("worker", [&] {
+      stack_t current{};
+      sigaltstack(nullptr, &current);
+      if ((current.ss_flags & SS_DISABLE) != 0) return;
+      stack = static_cast<const char*>(current.ss_sp);
+      guard_page = mapping_line(stack - 1);
+    });
     ASSERT_TRUE(thread.has_value());
   }  // joins
-  if ((seen.ss_flags & SS_DISABLE) != 0) GTEST_SKIP() << "no fault handler of the runtime's";
-  EXPECT_FALSE(is_mapped(seen.ss_sp));
-  EXPECT_FALSE(is_mapped(static_cast<char*>(seen.ss_sp) + seen.ss_size - 1));
+  // A sanitizer that handles faults gives threads alternate stacks of its own, unguarded.
+  if (!guard_page || guard_page->find(" ---p ") == std::string::npos) {
+    GTEST_SKIP() << "the thread's alternate stack is not the runtime's";
+  }
+  EXPECT_NE(mapping_line(stack - 1), guard_page);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
