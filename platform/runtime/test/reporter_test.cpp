@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,6 +136,25 @@ TEST(Reporter, ReportsWholeThroughFullPipe) {
     run.error_unread_after_output = std::chrono::milliseconds(300);
     expect_whole_long_report(run_child(run));
   }
+}
+
+// Two threads report at once through a full pipe, where each report takes many writes: the
+// reports come out one after the other, each whole, and only the first stop's has the hint.
+TEST(Reporter, KeepsConcurrentReportsApart) {
+  auto run = child_run({"long-reports-at-once", std::to_string(LONG_MESSAGE_LENGTH)});
+  run.error_unread_after_output = std::chrono::milliseconds(300);
+  const auto outcome = run_child(run);
+  EXPECT_EQ(outcome.exit_status, 0);
+  const auto sites = stop_sites(outcome.output);
+  ASSERT_EQ(sites.size(), 2u) << outcome.output;
+  const std::string message = xaru_runtime_test::long_message(LONG_MESSAGE_LENGTH);
+  const std::string a = stop_report("reporter", sites[0].thread_id, sites[0].location, message);
+  const std::string b = stop_report("reporter", sites[1].thread_id, sites[1].location, message);
+  // Which thread stops first, and which writes first, is up to the scheduler.
+  const std::string hint(STACK_TRACE_HINT);
+  const std::string orders[] = {a + hint + b, a + b + hint, b + hint + a, b + a + hint};
+  EXPECT_NE(std::ranges::find(orders, outcome.error_output), std::end(orders))
+      << "standard error holds " << outcome.error_output.size() << " bytes, not two reports";
 }
 
 // A reader that does not drain within the wait: the process gives up on the rest of the

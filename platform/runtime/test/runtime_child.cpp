@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <latch>
 #include <new>
 #include <optional>
 #include <source_location>
@@ -60,15 +61,48 @@ std::string argument(std::size_t index) {
   xaru_runtime::stop(message, here);
 }
 
-// Prints "<thread id> <location>", ends standard output (the parent's cue that the report
-// comes next) and stops with a message of `length` bytes, more than a pipe holds.
-[[gnu::noinline]] void stop_with_long_message(std::size_t length) {
-  const auto here = std::source_location::current();
-  (void)print(std::to_string(xaru_runtime::current_thread_id()) + " " + describe(here) + "\n");
+// Puts the null device in place of standard output: the parent sees it end, its cue that
+// the reports come next.
+void end_standard_output() {
   const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
   dup2(null_device, STDOUT_FILENO);
   close(null_device);
+}
+
+// Prints "<thread id> <location>", ends standard output and stops with a message of
+// `length` bytes, more than a pipe holds.
+[[gnu::noinline]] void stop_with_long_message(std::size_t length) {
+  const auto here = std::source_location::current();
+  (void)print(std::to_string(xaru_runtime::current_thread_id()) + " " + describe(here) + "\n");
+  end_standard_output();
   xaru_runtime::stop(xaru_runtime_test::long_message(length), here);
+}
+
+// Two threads named "reporter" each print "<thread id> <location>", then stop at once with
+// a message of `length` bytes once standard output has ended.
+void stop_on_two_threads_at_once() {
+  const std::size_t length = std::stoul(argument(2));
+  std::latch printed(2);
+  std::latch go(1);
+  const auto body = [&] {
+    const auto here = std::source_location::current();
+    (void)print(std::to_string(xaru_runtime::current_thread_id()) + " " + describe(here) +
+                "\n");
+    printed.count_down();
+    go.wait();
+    try {
+      xaru_runtime::stop(xaru_runtime_test::long_message(length), here);
+    } catch (const xaru_runtime::Stop&) {
+    }
+  };
+  auto first = xaru_runtime::spawn_named_thread("reporter", body);
+  auto second = xaru_runtime::spawn_named_thread("reporter", body);
+  if (!first || !second) {
+    xaru_runtime::stop("no thread", std::source_location::current());
+  }
+  printed.wait();
+  end_standard_output();
+  go.count_down();
 }
 
 // Sends SIGALRM every millisecond while it lives, to a handler installed without
@@ -214,6 +248,8 @@ void run_mode() {
     std::puts("survived the signal");
   } else if (mode == "long-report") {
     stop_with_long_report();
+  } else if (mode == "long-reports-at-once") {
+    stop_on_two_threads_at_once();
   } else if (mode == "allocate-huge") {
     allocate_huge();
   } else {
