@@ -1,8 +1,8 @@
 #include "xaru_runtime_testing/run_program.hpp"
 
 #include <array>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string_view>
