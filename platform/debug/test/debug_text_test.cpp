@@ -1,11 +1,13 @@
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "xaru_debug/debug.hpp"
 #include "xaru_debug/debug_text.hpp"
 #include "xaru_debug/formatter.hpp"
+#include "xaru_debug/text_sink.hpp"
 #include "xaru_debug_testing/failing_sink.hpp"
 
 namespace {
@@ -62,6 +64,15 @@ constexpr TextCase CHARACTER_CASES[] = {
     // Grapheme_Extend beyond the marks of category Mn: a spacing mark and a modifier letter.
     {"Bengali vowel sign AA U+09BE (Mc)", "\u09be", R"("\u{9be}")"},
     {"halfwidth voiced sound mark U+FF9E (Lm)", "\uff9e", R"("\u{ff9e}")"},
+    // One printable character of each category that has no ASCII member (Lo: the CJK case).
+    {"titlecase letter U+01C5 (Lt) unchanged", "\u01c5", "\"\u01c5\""},
+    {"modifier letter U+02B0 (Lm) unchanged", "\u02b0", "\"\u02b0\""},
+    {"Devanagari visarga U+0903 (Mc) unchanged", "\u0903", "\"\u0903\""},
+    {"Roman numeral one U+2160 (Nl) unchanged", "\u2160", "\"\u2160\""},
+    {"superscript two U+00B2 (No) unchanged", "\u00b2", "\"\u00b2\""},
+    {"left guillemet U+00AB (Pi) unchanged", "\u00ab", "\"\u00ab\""},
+    {"right guillemet U+00BB (Pf) unchanged", "\u00bb", "\"\u00bb\""},
+    {"copyright sign U+00A9 (So) unchanged", "\u00a9", "\"\u00a9\""},
     {"e acute unchanged", "caf\u00e9", "\"caf\u00e9\""},
     {"emoji unchanged", "\U0001f600", "\"\U0001f600\""},
     {"CJK unchanged", "\u65e5\u672c", "\"\u65e5\u672c\""},
@@ -74,6 +85,16 @@ TEST(DebugText, EscapesByCharacter) {
     SCOPED_TRACE(c.name);
     expect_debug_form(c.text, c.expected);
   }
+}
+
+// Printable ASCII covers the categories Lu, Ll, Nd, Pc, Pd, Ps, Pe, Po, Sm, Sc, Sk and the
+// space of Zs: all of it but the backslash and the quote comes out as it is.
+TEST(DebugText, KeepsPrintableAsciiUnchanged) {
+  std::string printable;
+  for (char c = ' '; c <= '~'; ++c) {
+    if (c != '\\' && c != '"') printable += c;
+  }
+  expect_debug_form(printable, "\"" + printable + "\"");
 }
 
 // Every byte at which no well-formed UTF-8 sequence starts is escaped on its own; the
@@ -119,6 +140,26 @@ TEST(DebugText, WritesEachRunInOneWrite) {
   ASSERT_TRUE(xaru_debug::write_debug_text(f, text).has_value());
   EXPECT_EQ(sink.attempts(), 5u);  // quote, run, \n, run, quote
   EXPECT_EQ(sink.text(), "\"" + run + "\u00e9\U0001f600" + run + "\\n" + run + "\"");
+}
+
+// Records each write apart, so that a test sees the sequence of writes, empty ones included.
+class WriteLog final : public xaru_debug::TextSink {
+ public:
+  [[nodiscard]] xaru_debug::WriteResult write(std::string_view text) override {
+    writes.emplace_back(text);
+    return {};
+  }
+  std::vector<std::string> writes;
+};
+
+// No empty run is written: not before an escape at the start or right after another escape,
+// and not after an escape at the end.
+TEST(DebugText, WritesNoEmptyRuns) {
+  WriteLog log;
+  Formatter f(log);
+  ASSERT_TRUE(xaru_debug::write_debug_text(f, "\tab\n\"c\\").has_value());
+  EXPECT_EQ(log.writes, (std::vector<std::string>{"\"", "\\t", "ab", "\\n", "\\\"", "c",
+                                                  "\\\\", "\""}));
 }
 
 // Owned and static texts take the same debug form through debug_fmt.

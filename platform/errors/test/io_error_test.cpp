@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -171,26 +173,110 @@ static_assert(!InnerErrorAccepted<const TileTableError*>);
 static_assert(!std::copy_constructible<IoError>, "the owned form has one owner");
 static_assert(std::is_nothrow_move_constructible_v<IoError>);
 
+// Every kind, in declaration order, with its name in debug texts.
+TEST(IoErrorKind, NamesEveryKind) {
+  struct NameCase {
+    IoErrorKind kind;
+    std::string_view name;
+  };
+  const NameCase cases[] = {
+      {IoErrorKind::NotFound, "NotFound"},
+      {IoErrorKind::PermissionDenied, "PermissionDenied"},
+      {IoErrorKind::ConnectionRefused, "ConnectionRefused"},
+      {IoErrorKind::ConnectionReset, "ConnectionReset"},
+      {IoErrorKind::HostUnreachable, "HostUnreachable"},
+      {IoErrorKind::NetworkUnreachable, "NetworkUnreachable"},
+      {IoErrorKind::ConnectionAborted, "ConnectionAborted"},
+      {IoErrorKind::NotConnected, "NotConnected"},
+      {IoErrorKind::AddrInUse, "AddrInUse"},
+      {IoErrorKind::AddrNotAvailable, "AddrNotAvailable"},
+      {IoErrorKind::NetworkDown, "NetworkDown"},
+      {IoErrorKind::BrokenPipe, "BrokenPipe"},
+      {IoErrorKind::AlreadyExists, "AlreadyExists"},
+      {IoErrorKind::WouldBlock, "WouldBlock"},
+      {IoErrorKind::NotADirectory, "NotADirectory"},
+      {IoErrorKind::IsADirectory, "IsADirectory"},
+      {IoErrorKind::DirectoryNotEmpty, "DirectoryNotEmpty"},
+      {IoErrorKind::ReadOnlyFilesystem, "ReadOnlyFilesystem"},
+      {IoErrorKind::StaleNetworkFileHandle, "StaleNetworkFileHandle"},
+      {IoErrorKind::InvalidInput, "InvalidInput"},
+      {IoErrorKind::InvalidData, "InvalidData"},
+      {IoErrorKind::TimedOut, "TimedOut"},
+      {IoErrorKind::WriteZero, "WriteZero"},
+      {IoErrorKind::StorageFull, "StorageFull"},
+      {IoErrorKind::NotSeekable, "NotSeekable"},
+      {IoErrorKind::FilesystemQuotaExceeded, "FilesystemQuotaExceeded"},
+      {IoErrorKind::FileTooLarge, "FileTooLarge"},
+      {IoErrorKind::ResourceBusy, "ResourceBusy"},
+      {IoErrorKind::ExecutableFileBusy, "ExecutableFileBusy"},
+      {IoErrorKind::Deadlock, "Deadlock"},
+      {IoErrorKind::CrossesDevices, "CrossesDevices"},
+      {IoErrorKind::TooManyLinks, "TooManyLinks"},
+      {IoErrorKind::InvalidFilename, "InvalidFilename"},
+      {IoErrorKind::ArgumentListTooLong, "ArgumentListTooLong"},
+      {IoErrorKind::Interrupted, "Interrupted"},
+      {IoErrorKind::Unsupported, "Unsupported"},
+      {IoErrorKind::UnexpectedEof, "UnexpectedEof"},
+      {IoErrorKind::OutOfMemory, "OutOfMemory"},
+      {IoErrorKind::Other, "Other"},
+      {IoErrorKind::Uncategorized, "Uncategorized"},
+  };
+  static_assert(std::size(cases) == static_cast<std::size_t>(IoErrorKind::Uncategorized) + 1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const NameCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.kind, static_cast<IoErrorKind>(i));
+    EXPECT_EQ(xaru_errors::io_error_kind_name(c.kind), c.name);
+    EXPECT_EQ(xaru_debug::to_debug_string(c.kind), c.name);
+    EXPECT_EQ(xaru_debug::to_debug_string(c.kind, DebugMode::Pretty), c.name);
+  }
+}
+
 struct KindCase {
   std::int32_t code;
   IoErrorKind kind;
 };
 
+// Every error number that has a kind of its own, and some that have none.
 TEST(IoErrorKind, FromOsErrorNumber) {
   const KindCase cases[] = {
       {ENOENT, IoErrorKind::NotFound},
       {EACCES, IoErrorKind::PermissionDenied},
       {EPERM, IoErrorKind::PermissionDenied},
+      {ECONNREFUSED, IoErrorKind::ConnectionRefused},
+      {ECONNRESET, IoErrorKind::ConnectionReset},
+      {EHOSTUNREACH, IoErrorKind::HostUnreachable},
+      {ENETUNREACH, IoErrorKind::NetworkUnreachable},
+      {ECONNABORTED, IoErrorKind::ConnectionAborted},
+      {ENOTCONN, IoErrorKind::NotConnected},
+      {EADDRINUSE, IoErrorKind::AddrInUse},
+      {EADDRNOTAVAIL, IoErrorKind::AddrNotAvailable},
+      {ENETDOWN, IoErrorKind::NetworkDown},
+      {EPIPE, IoErrorKind::BrokenPipe},
+      {EEXIST, IoErrorKind::AlreadyExists},
       {EAGAIN, IoErrorKind::WouldBlock},
       {EWOULDBLOCK, IoErrorKind::WouldBlock},
-      {EINTR, IoErrorKind::Interrupted},
-      {ENOSPC, IoErrorKind::StorageFull},
-      {EDQUOT, IoErrorKind::FilesystemQuotaExceeded},
+      {ENOTDIR, IoErrorKind::NotADirectory},
+      {EISDIR, IoErrorKind::IsADirectory},
+      {ENOTEMPTY, IoErrorKind::DirectoryNotEmpty},
+      {EROFS, IoErrorKind::ReadOnlyFilesystem},
       {ESTALE, IoErrorKind::StaleNetworkFileHandle},
+      {EINVAL, IoErrorKind::InvalidInput},
+      {ETIMEDOUT, IoErrorKind::TimedOut},
+      {ENOSPC, IoErrorKind::StorageFull},
+      {ESPIPE, IoErrorKind::NotSeekable},
+      {EDQUOT, IoErrorKind::FilesystemQuotaExceeded},
+      {EFBIG, IoErrorKind::FileTooLarge},
+      {EBUSY, IoErrorKind::ResourceBusy},
+      {ETXTBSY, IoErrorKind::ExecutableFileBusy},
+      {EDEADLK, IoErrorKind::Deadlock},
+      {EXDEV, IoErrorKind::CrossesDevices},
+      {EMLINK, IoErrorKind::TooManyLinks},
       {ENAMETOOLONG, IoErrorKind::InvalidFilename},
+      {E2BIG, IoErrorKind::ArgumentListTooLong},
+      {EINTR, IoErrorKind::Interrupted},
       {ENOSYS, IoErrorKind::Unsupported},
       {ENOMEM, IoErrorKind::OutOfMemory},
-      {EPIPE, IoErrorKind::BrokenPipe},
       {0, IoErrorKind::Uncategorized},
       {EIO, IoErrorKind::Uncategorized},
       {-1, IoErrorKind::Uncategorized},

@@ -6,9 +6,12 @@
 
 namespace xaru_runtime::detail {
 
-/// Writes all of `text` to `fd`, retrying after interruptions and short writes; gives up
-/// silently at the first other failure, since there is nowhere left to report it.
-/// Async-signal-safe: it calls nothing but write(2).
+/// Writes all of `text` to `fd`, retrying after interruptions and short writes. On a
+/// non-blocking descriptor that is full, it waits for room, up to
+/// STANDARD_ERROR_WAIT_MILLISECONDS (report_destination.hpp) at a time without a byte taken.
+/// Gives up silently when that wait runs out and at the first other failure, since there is
+/// nowhere left to report it. Async-signal-safe: it calls nothing but write(2), poll(2) and
+/// clock_gettime(2).
 void write_all_to_fd(int fd, std::string_view text) noexcept;
 
 }  // namespace xaru_runtime::detail

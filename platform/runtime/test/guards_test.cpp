@@ -58,6 +58,9 @@ TEST(Guards, TrippedGuardStopsWithMessageAtCaller) {
       {"copy of unequal lengths",
        __LINE__, [&] { xaru_runtime::copy_range(range.first(3), whole); },
        "copy between ranges of unequal length: destination 3, source 10"},
+      {"copy into a longer destination",
+       __LINE__, [&] { xaru_runtime::copy_range(range, whole.first(3)); },
+       "copy between ranges of unequal length: destination 10, source 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,10 +116,16 @@ TEST(Guards, CopyRangeCopiesEqualLengths) {
 }
 
 TEST(Guards, ToArrayYieldsElementsOrLengthMismatch) {
-  const std::array<std::uint8_t, 5> bytes{0x11, 0x00, 0x00, 0x00, 0x99};
+  // Distinct values that are not 0, so that an element left out or misplaced shows.
+  const std::array<std::uint8_t, 5> bytes{0x11, 0x22, 0x33, 0x44, 0x99};
   const auto four = xaru_runtime::to_array<4>(std::span(bytes).first(4));
   ASSERT_TRUE(four.has_value());
-  EXPECT_EQ(*four, (std::array<std::uint8_t, 4>{0x11, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(*four, (std::array<std::uint8_t, 4>{0x11, 0x22, 0x33, 0x44}));
+
+  const auto long_range = xaru_runtime::to_array<4>(std::span(bytes).first(5));
+  ASSERT_FALSE(long_range.has_value());
+  EXPECT_EQ(xaru_debug::to_debug_string(long_range.error()),
+            "LengthMismatch { expected: 4, found: 5 }");
 
   const auto short_range = xaru_runtime::to_array<4>(std::span(bytes).first(3));
   ASSERT_FALSE(short_range.has_value());

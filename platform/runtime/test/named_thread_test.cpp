@@ -51,6 +51,8 @@ TEST(NamedThread, KeepsFullNameAndGivesOsTruncatedName) {
       // "\xc3\xa4" is one character of two bytes: here bytes 15 and 16, then 14 and 15.
       {"character across the limit", "tests::framing\xc3\xa4_x", "tests::framing"},
       {"character ending at the limit", "tests::framin\xc3\xa4_x", "tests::framin\xc3\xa4"},
+      // No cut point at all within 15 bytes (not UTF-8, but a name is any text): no OS name.
+      {"only continuation bytes", std::string(16, '\x80'), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

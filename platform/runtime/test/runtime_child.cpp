@@ -1,23 +1,31 @@
 // The program that the runtime's tests start as a child process, in one of the modes below
 // (the first argument). It starts through run_process like the self-test executable, and
 // prints on standard output what the parent cannot know in advance: locations and ids.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <latch>
 #include <new>
+#include <optional>
 #include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include "long_message.hpp"
 #include "xaru_runtime/named_thread.hpp"
 #include "xaru_runtime/process_start.hpp"
 #include "xaru_runtime/stop.hpp"
@@ -51,6 +59,86 @@ std::string argument(std::size_t index) {
   const auto here = std::source_location::current();
   (void)print(std::to_string(xaru_runtime::current_thread_id()) + " " + describe(here) + "\n");
   xaru_runtime::stop(message, here);
+}
+
+// Puts the null device in place of standard output: the parent sees it end, its cue that
+// the reports come next.
+void end_standard_output() {
+  const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  dup2(null_device, STDOUT_FILENO);
+  close(null_device);
+}
+
+// Prints "<thread id> <location>", ends standard output and stops with a message of
+// `length` bytes, more than a pipe holds.
+[[gnu::noinline]] void stop_with_long_message(std::size_t length) {
+  const auto here = std::source_location::current();
+  (void)print(std::to_string(xaru_runtime::current_thread_id()) + " " + describe(here) + "\n");
+  end_standard_output();
+  xaru_runtime::stop(xaru_runtime_test::long_message(length), here);
+}
+
+// Two threads named "reporter" each print "<thread id> <location>", then stop at once with
+// a message of `length` bytes once standard output has ended.
+void stop_on_two_threads_at_once() {
+  const std::size_t length = std::stoul(argument(2));
+  std::latch printed(2);
+  std::latch go(1);
+  const auto body = [&] {
+    const auto here = std::source_location::current();
+    (void)print(std::to_string(xaru_runtime::current_thread_id()) + " " + describe(here) +
+                "\n");
+    printed.count_down();
+    go.wait();
+    try {
+      xaru_runtime::stop(xaru_runtime_test::long_message(length), here);
+    } catch (const xaru_runtime::Stop&) {
+    }
+  };
+  auto first = xaru_runtime::spawn_named_thread("reporter", body);
+  auto second = xaru_runtime::spawn_named_thread("reporter", body);
+  if (!first || !second) {
+    xaru_runtime::stop("no thread", std::source_location::current());
+  }
+  printed.wait();
+  end_standard_output();
+  go.count_down();
+}
+
+// Sends SIGALRM every millisecond while it lives, to a handler installed without
+// SA_RESTART, so that a blocked write returns early: short, or failing with EINTR.
+class InterruptingTimer {
+ public:
+  InterruptingTimer() {
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    const itimerval every_millisecond{{0, 1000}, {0, 1000}};
+    setitimer(ITIMER_REAL, &every_millisecond, nullptr);
+  }
+  InterruptingTimer(const InterruptingTimer&) = delete;
+  InterruptingTimer& operator=(const InterruptingTimer&) = delete;
+  ~InterruptingTimer() {
+    const itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+  }
+};
+
+// Arguments: the message's length, then "non-blocking" to set standard error so and
+// "interrupted" for the timer, in any order.
+void stop_with_long_report() {
+  const auto arguments = xaru_runtime::process_arguments();
+  const auto options = arguments.subspan(std::min<std::size_t>(3, arguments.size()));
+  const auto given = [&](std::string_view option) {
+    return std::ranges::find(options, option) != options.end();
+  };
+  if (given("non-blocking")) {
+    fcntl(STDERR_FILENO, F_SETFL, fcntl(STDERR_FILENO, F_GETFL) | O_NONBLOCK);
+  }
+  std::optional<InterruptingTimer> timer;
+  if (given("interrupted")) timer.emplace();
+  stop_with_long_message(std::stoul(argument(2)));
 }
 
 volatile std::size_t recursion_limit = static_cast<std::size_t>(-1);
@@ -102,6 +190,11 @@ void fault_outside_any_guard() {
   *static_cast<volatile char*>(page) = 1;
 }
 
+// A field of a structure reached through a null pointer: a fault far below every stack.
+volatile std::uintptr_t low_address = 64;
+
+void fault_at_low_address() { *reinterpret_cast<volatile char*>(low_address) = 1; }
+
 volatile std::size_t huge_size = std::size_t{1} << 62;
 
 void allocate_huge() {
@@ -149,6 +242,14 @@ void run_mode() {
   } else if (mode == "raise-signal") {
     std::raise(argument(2) == "SIGBUS" ? SIGBUS : SIGSEGV);
     std::puts("survived the signal");
+  } else if (mode == "kill-signal") {
+    // Sent by kill, the signal carries SI_USER (0) rather than raise's negative code.
+    kill(getpid(), argument(2) == "SIGBUS" ? SIGBUS : SIGSEGV);
+    std::puts("survived the signal");
+  } else if (mode == "long-report") {
+    stop_with_long_report();
+  } else if (mode == "long-reports-at-once") {
+    stop_on_two_threads_at_once();
   } else if (mode == "allocate-huge") {
     allocate_huge();
   } else {
@@ -166,6 +267,21 @@ int main(int argc, char** argv) {
   // guards against.
   if (argc > 1 && std::string_view(argv[1]) == "write-stdout-unstarted") {
     return print("frames written\n") ? 0 : 2;
+  }
+  // A handler of the program's own, set before run_process, then a fault.
+  if (argc > 1 && std::string_view(argv[1]) == "fault-under-own-handler") {
+    std::signal(SIGSEGV, [](int) {
+      constexpr std::string_view text = "own handler\n";
+      (void)write(STDOUT_FILENO, text.data(), text.size());
+      _exit(3);
+    });
+    return xaru_runtime::run_process(argc, argv, fault_outside_any_guard);
+  }
+  // A fault once run_process has returned, when the main thread's guard is gone.
+  if (argc > 1 && std::string_view(argv[1]) == "fault-after-run-process") {
+    (void)xaru_runtime::run_process(argc, argv, [] {});
+    fault_at_low_address();
+    return 0;
   }
   return xaru_runtime::run_process(argc, argv, run_mode);
 }

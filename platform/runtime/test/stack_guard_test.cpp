@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.hpp"
+#include "xaru_runtime/named_thread.hpp"
 
 namespace {
 
@@ -52,6 +57,11 @@ TEST(StackGuard, LeavesOtherFaultsToDefaultAction) {
       {"fault outside any guard", {"fault-outside-guard"}, SIGSEGV},
       {"SIGSEGV raised", {"raise-signal", "SIGSEGV"}, SIGSEGV},
       {"SIGBUS raised", {"raise-signal", "SIGBUS"}, SIGBUS},
+      {"SIGSEGV sent with kill", {"kill-signal", "SIGSEGV"}, SIGSEGV},
+      // Low addresses lie below every guard page; once run_process has returned, the
+      // main thread has no guard, and a fault there is no overflow.
+      {"fault at a low address after run_process returned", {"fault-after-run-process"},
+       SIGSEGV},
   };
   for (const SignalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,6 +70,55 @@ TEST(StackGuard, LeavesOtherFaultsToDefaultAction) {
     EXPECT_EQ(outcome.output, "");
     EXPECT_EQ(outcome.error_output, "");
   }
+}
+
+// A handler that the program set up before the runtime started is left in charge.
+TEST(StackGuard, LeavesHandlerSetBeforeItInCharge) {
+  const auto outcome = run_child(child_run({"fault-under-own-handler"}));
+  EXPECT_EQ(outcome.exit_status, 3);
+  EXPECT_EQ(outcome.output, "own handler\n");
+  EXPECT_EQ(outcome.error_output, "");
+}
+
+// The line of /proc/self/maps for the mapping that holds `address`, if any.
+std::optional<std::string> mapping_line(const void* address) {
+  const auto target = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    char dash = 0;
+    std::istringstream fields(line);
+    if (fields >> std::hex >> start >> dash >> end && start <= target && target < end) {
+      return line;
+    }
+  }
+  return std::nullopt;
+}
+
+// The alternate signal stack that a named thread runs its fault handler on is unmapped when
+// the thread ends, so threads that come and go do not pile up mappings. Its inaccessible
+// page below identifies it: other mappings may take the freed addresses, but none of them
+// starts with such a page there.
+TEST(StackGuard, GivesBackAlternateStackWhenThreadEnds) {
+  std::optional<std::string> guard_page;
+  const char* stack = nullptr;
+  {
+    auto thread = xaru_runtime::spawn_named_thread("worker", [&] {
+      stack_t current{};
+      sigaltstack(nullptr, &current);
+      if ((current.ss_flags & SS_DISABLE) != 0) return;
+      stack = static_cast<const char*>(current.ss_sp);
+      guard_page = mapping_line(stack - 1);
+    });
+    ASSERT_TRUE(thread.has_value());
+  }  // joins
+  // A sanitizer that handles faults gives threads alternate stacks of its own, unguarded.
+  if (!guard_page || guard_page->find(" ---p ") == std::string::npos) {
+    GTEST_SKIP() << "the thread's alternate stack is not the runtime's";
+  }
+  EXPECT_NE(mapping_line(stack - 1), guard_page);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,17 +1,23 @@
 #include "xaru_runtime/zeroed_buffer.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,22 +65,36 @@ TEST(ZeroedBuffer, StartsZeroAndIsWritableToTheLastByte) {
   }
 }
 
+// Nothing is allocated for it: the buffer has no memory at all, not an empty block.
 TEST(ZeroedBuffer, ZeroSizeHoldsNothing) {
   ZeroedBuffer buffer(0);
   EXPECT_EQ(buffer.size(), 0u);
   EXPECT_TRUE(buffer.bytes().empty());
+  EXPECT_EQ(buffer.bytes().data(), nullptr);
 }
 
-// Huge pages need a huge-page-aligned start and the advice on the mapping itself.
-TEST(ZeroedBuffer, LargeBufferIsAlignedAndAdvisedForHugePages) {
+// From HUGE_PAGE_SIZE on, exactly, a buffer is mapped for huge pages: it starts on a
+// huge-page boundary and its mapping carries the advice. Below, it is calloc memory, which
+// nothing advises.
+TEST(ZeroedBuffer, MapsForHugePagesFromHugePageSizeOn) {
   if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage")) {
     GTEST_SKIP() << "kernel without transparent huge pages";
   }
-  ZeroedBuffer buffer(2 * HUGE + 100);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.bytes().data()) % HUGE, 0u);
-  std::optional<std::string> flags = mapping_flags(buffer.bytes().data());
-  ASSERT_TRUE(flags.has_value());
-  EXPECT_NE(flags->find(" hg "), std::string::npos) << *flags;
+  struct Case {
+    std::size_t size;
+    bool mapped;
+  };
+  const Case cases[] = {{HUGE - 1, false}, {HUGE, true}, {HUGE + 1, true}, {2 * HUGE + 100, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    ZeroedBuffer buffer(c.size);
+    const std::optional<std::string> flags = mapping_flags(buffer.bytes().data());
+    ASSERT_TRUE(flags.has_value());
+    EXPECT_EQ(flags->find(" hg ") != std::string::npos, c.mapped) << *flags;
+    if (c.mapped) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.bytes().data()) % HUGE, 0u);
+    }
+  }
 }
 
 TEST(ZeroedBuffer, MoveHandsOverTheBytesAndEmptiesTheSource) {
@@ -106,6 +126,75 @@ TEST(ZeroedBuffer, MappedBufferGivesBackItsAlignmentReserve) {
     ZeroedBuffer buffer(size);
     EXPECT_TRUE(is_mapped(buffer.bytes().data() + size - 1));
     EXPECT_FALSE(is_mapped(buffer.bytes().data() + size));
+  }
+}
+
+// The text of /proc/self/maps, read into `into`, whose capacity must hold it: the reading
+// allocates nothing, so it cannot itself change the mappings it reads.
+void read_mappings(std::string& into) {
+  into.clear();
+  const int fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::array<char, 4096> chunk{};
+  ssize_t got = 0;
+  while ((got = read(fd, chunk.data(), chunk.size())) > 0) {
+    ASSERT_LE(into.size() + static_cast<std::size_t>(got), into.capacity());
+    into.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  close(fd);
+}
+
+// The lines of a /proc/self/maps text whose range overlaps [low, high).
+std::vector<std::string> mappings_overlapping(const std::string& maps, std::uintptr_t low,
+                                              std::uintptr_t high) {
+  std::vector<std::string> lines;
+  std::istringstream text(maps);
+  std::string line;
+  while (std::getline(text, line)) {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    char dash = 0;
+    std::istringstream fields(line);
+    if (fields >> std::hex >> start >> dash >> end && start < high && low < end) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// A mapped buffer, released, leaves the process's mappings as they were: nothing of the
+// huge page reserved for alignment stays behind, before or after the buffer, also when the
+// size is not a whole number of pages.
+TEST(ZeroedBuffer, ReleaseLeavesMappingsAsTheyWere) {
+  std::string before;
+  std::string after;
+  before.reserve(std::size_t{1} << 20);
+  after.reserve(std::size_t{1} << 20);
+  for (std::size_t size : {HUGE, 3 * HUGE + 12345}) {
+    SCOPED_TRACE(size);
+    read_mappings(before);
+    std::uintptr_t data = 0;
+    {
+      ZeroedBuffer buffer(size);
+      data = reinterpret_cast<std::uintptr_t>(buffer.bytes().data());
+    }
+    read_mappings(after);
+    // The reservation lay within a huge page of the buffer on either side.
+    const std::uintptr_t low = data - HUGE;
+    const std::uintptr_t high = data + size + 2 * HUGE;
+    EXPECT_EQ(mappings_overlapping(after, low, high), mappings_overlapping(before, low, high));
+  }
+}
+
+// A size that cannot be mapped, or whose alignment reserve does not even fit a size, ends
+// the process with the allocation-failure report that names the size asked for.
+TEST(ZeroedBufferDeathTest, RefusedMappingEndsTheProcessWithTheReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (std::size_t size : {std::size_t{1} << 62, std::numeric_limits<std::size_t>::max() - HUGE + 1,
+                           std::numeric_limits<std::size_t>::max()}) {
+    SCOPED_TRACE(size);
+    EXPECT_EXIT((void)ZeroedBuffer(size), testing::KilledBySignal(SIGABRT),
+                "^memory allocation of " + std::to_string(size) + " bytes failed\n$");
   }
 }
 

@@ -15,10 +15,16 @@
 
 namespace xaru_runtime {
 
+/// How long a report waits, at most, for a full standard error that is non-blocking (set so
+/// by whoever shares it) to take a byte again; then the rest of the report is dropped. A
+/// reader that drains, however slowly, gets the whole report; one that never does delays
+/// the report's writer by this long, and the report is cut.
+inline constexpr int STANDARD_ERROR_WAIT_MILLISECONDS = 2000;
+
 /// Writes `text` in one piece to the current thread's report destination: the innermost
 /// live ReportRedirect's sink, or else standard error, written unbuffered with write(2)
-/// and never interleaved with another thread's report there. A failed write is dropped:
-/// a report has nowhere else to go.
+/// and never interleaved with another thread's report there. Interrupted and partial writes
+/// are carried on. A failed write is dropped: a report has nowhere else to go.
 void write_report(std::string_view text);
 
 /// Points the current thread's reports at `sink` for the guard's lifetime and then restores

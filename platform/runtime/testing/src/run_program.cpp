@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -142,7 +144,7 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 }
 
 // Reads both captured streams to their ends, together, so that neither pipe fills up.
-std::error_code collect(Descriptor& out, Descriptor& err, ProgramOutcome& outcome) {
+std::error_code read_streams(Descriptor& out, Descriptor& err, ProgramOutcome& outcome) {
   std::array<char, 4096> buffer{};
   while (out.get() >= 0 || err.get() >= 0) {
     std::array<pollfd, 2> polled{{{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}}};
@@ -164,6 +166,30 @@ std::error_code collect(Descriptor& out, Descriptor& err, ProgramOutcome& outcom
     }
   }
   return {};
+}
+
+// Returns once the child has exited (leaving it to be waited for) or `time` has passed.
+void wait_for_exit_at_most(pid_t pid, std::chrono::milliseconds time) {
+  const auto until = std::chrono::steady_clock::now() + time;
+  while (std::chrono::steady_clock::now() < until) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// Reads the captured streams to their ends; standard error waits as `run` says.
+std::error_code collect(const ProgramRun& run, Descriptor& out, Descriptor& err,
+                        ProgramOutcome& outcome) {
+  if (run.error_unread_after_output.count() > 0 && out.get() >= 0) {
+    Descriptor unread;
+    if (const std::error_code error = read_streams(out, unread, outcome)) return error;
+    wait_for_exit_at_most(outcome.pid, run.error_unread_after_output);
+  }
+  return read_streams(out, err, outcome);
 }
 
 }  // namespace
@@ -202,7 +228,7 @@ std::expected<ProgramOutcome, std::error_code> run_program(const ProgramRun& run
   child_ends.clear();
   in->close();
 
-  const std::error_code collected = collect(*out, *err, outcome);
+  const std::error_code collected = collect(run, *out, *err, outcome);
   int status = 0;
   while (waitpid(outcome.pid, &status, 0) < 0) {
     if (errno != EINTR) return std::unexpected(last_error());

@@ -14,6 +14,7 @@
 #ifndef XARU_RUNTIME_TESTING_RUN_PROGRAM_HPP_
 #define XARU_RUNTIME_TESTING_RUN_PROGRAM_HPP_
 
+#include <chrono>
 #include <expected>
 #include <optional>
 #include <string>
@@ -49,6 +50,11 @@ struct ProgramRun {
   StreamSetup stdin_setup = StreamSetup::Null;
   StreamSetup stdout_setup = StreamSetup::Capture;
   StreamSetup stderr_setup = StreamSetup::Capture;
+  /// With stdout_setup and stderr_setup Capture: how long, at most, the parent leaves
+  /// standard error unread after standard output has ended (0: it reads both together
+  /// throughout), so that a child which ends its standard output and then writes more than
+  /// a pipe holds meets a full pipe. The parent reads on sooner if the child exits.
+  std::chrono::milliseconds error_unread_after_output{0};
 };
 
 /// How the child ended and what it wrote. Exactly one of exit_status and signal is set.
