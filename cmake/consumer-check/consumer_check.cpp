@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <string>
@@ -146,8 +147,9 @@ void check_stop_report(const char* mode, std::string_view location) {
                                  WEXITSTATUS(run.wait_status) == xaru_runtime::STOP_EXIT_STATUS,
                              "a stop under run_process ends the process with status 101");
   const std::string expected = std::string(" stopped at ") + std::string(location) + ":";
-  const bool relative = expect(run.error_output.find(expected) != std::string::npos,
-                               "the stop report names the library's source file relative to its tree");
+  const bool relative =
+      expect(run.error_output.find(expected) != std::string::npos,
+             "the stop report names the library's source file relative to its tree");
   if (!exited || !relative) show_error_output(run.error_output);
 }
 
@@ -160,7 +162,8 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "refuse-new") refuse_new();
   if (mode == "trip-guard" || mode == "trip-header-guard") {
-    entry_body = mode == "trip-guard" ? frame_an_image_too_large_to_count : write_a_header_too_short;
+    entry_body =
+        mode == "trip-guard" ? frame_an_image_too_large_to_count : write_a_header_too_short;
     return xaru_runtime::run_process(argc, argv, &entry);
   }
   if (!mode.empty()) {
@@ -174,7 +177,8 @@ int main(int argc, char** argv) {
 #ifdef XARU_CONSUMER_THROUGH_SUBDIRECTORY
   // The header's inline code is compiled in this program; through add_subdirectory its path
   // is made relative all the same (an installed header keeps its installed path).
-  check_stop_report("trip-header-guard", "crates/xaru-driver/include/xaru_driver/detail/frame_header.hpp");
+  check_stop_report("trip-header-guard",
+                    "crates/xaru-driver/include/xaru_driver/detail/frame_header.hpp");
 #endif
   if (failed) return 1;
   std::printf("consumer check: ok\n");

@@ -72,6 +72,8 @@ CONTEXTS = {
     "xaru_driver/detail/frame_header.hpp": {
         "given": "std::span<std::byte> destination, std::size_t frame, std::size_t frames, "
                  "std::uint32_t physical_tile"},
+    "xaru_driver/detail/frame_writer.hpp": {
+        "given": "std::size_t frames, std::span<const std::byte> image"},
     "xaru_driver/driver_error.hpp": {},
     "xaru_driver/frame.hpp": {
         "function": "std::expected<std::size_t, xaru_driver::DriverError> "
