@@ -12,6 +12,7 @@
 
 namespace xaru_test::detail {
 
+/// The options of one run or listing, as parse_command_line settles them.
 struct RunOptions {
   SelectionOptions selection;
   /// List the chosen tests instead of running them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace xaru_test::detail {
 namespace {
@@ -35,8 +36,10 @@ Selection select_tests(std::span<const TestDescriptor> tests, const SelectionOpt
     }
     selection.tests.push_back({&test, !test.ignore || options.ignored != IgnoredMode::Skip});
   }
-  std::ranges::stable_sort(selection.tests, {},
-                           [](const ChosenTest& chosen) { return chosen.test->name.view(); });
+  // Tests of the same name keep the list's order: the descriptors lie in one array.
+  std::ranges::sort(selection.tests, {}, [](const ChosenTest& chosen) {
+    return std::pair(chosen.test->name.view(), chosen.test);
+  });
   return selection;
 }
 

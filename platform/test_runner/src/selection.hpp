@@ -20,6 +20,7 @@ namespace xaru_test::detail {
 /// others. Only: only ignored tests are chosen, and they run.
 enum class IgnoredMode { Skip, Include, Only };
 
+/// What the command line says about which tests to choose.
 struct SelectionOptions {
   /// A test is chosen when its name contains any of them; no filter chooses every test.
   std::vector<std::string> filters;
@@ -40,6 +41,7 @@ struct ChosenTest {
   bool run;
 };
 
+/// The outcome of a choice: the tests to run or list, and how many were left out.
 struct Selection {
   /// By name; the descriptors are those of the list passed in.
   std::vector<ChosenTest> tests;

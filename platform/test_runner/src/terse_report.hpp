@@ -3,6 +3,9 @@
 //
 //   running 3 tests
 //   .Fi
+//
+//   xaru_test::detail::FdSink out(STDOUT_FILENO);
+//   xaru_test::detail::TerseReportWriter writer(out);
 #ifndef XARU_TEST_SRC_TERSE_REPORT_HPP_
 #define XARU_TEST_SRC_TERSE_REPORT_HPP_
 
@@ -11,6 +14,7 @@
 
 namespace xaru_test::detail {
 
+/// Writes nothing when a test starts, so it reads the same whatever the number of threads.
 class TerseReportWriter final : public ReportWriter {
  public:
   explicit TerseReportWriter(xaru_debug::TextSink& out) : out_(out), report_(out) {}

@@ -7,19 +7,16 @@
 #ifndef XARU_TEST_SRC_TEST_EXECUTION_HPP_
 #define XARU_TEST_SRC_TEST_EXECUTION_HPP_
 
+#include "report_capture.hpp"
 #include "report_writer.hpp"
 #include "xaru_test/test_descriptor.hpp"
 
 namespace xaru_test::detail {
 
-/// On: the test's reports go into its outcome's captured output. Off: they go where the
-/// thread's reports go anyway (standard error), at the moment they are made.
-enum class Capture { On, Off };
-
-/// Calls the test's function and returns its outcome, Passed or Failed, with the run's
-/// duration (time verdict left WithinLimits). Nothing escapes: a Stop ends the test (a
-/// pass only when one is expected), and any other exception fails it, its description
-/// reported on the test's thread like a stop's report.
+/// Calls the test's function on the current thread and returns its outcome, Passed or
+/// Failed as judge_ending says, with the run's duration (time verdict left WithinLimits).
+/// Nothing escapes: a Stop ends the test, and any other exception fails it, its
+/// description reported on the test's thread like a stop's report.
 [[nodiscard]] TestOutcome execute_test(const TestDescriptor& test, Capture capture);
 
 }  // namespace xaru_test::detail

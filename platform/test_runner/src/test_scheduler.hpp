@@ -22,6 +22,7 @@
 
 namespace xaru_test::detail {
 
+/// How the chosen tests are run.
 struct SchedulerSettings {
   /// At most this many tests run at once; at least 1.
   std::size_t thread_limit = 1;

@@ -1,5 +1,8 @@
 // The listings in text form (--list). Pretty: a line "NAME: test" per listed test, then an
 // empty line and the count, "2 tests, 0 benchmarks"; terse: the name lines only.
+//
+//   xaru_test::detail::FdSink out(STDOUT_FILENO);
+//   xaru_test::detail::TextListingWriter writer(out, xaru_test::detail::TextListingWriter::Form::Pretty);
 #ifndef XARU_TEST_SRC_TEXT_LISTING_HPP_
 #define XARU_TEST_SRC_TEXT_LISTING_HPP_
 
@@ -8,6 +11,7 @@
 
 namespace xaru_test::detail {
 
+/// The listing in either text form; the count line is the only difference.
 class TextListingWriter final : public ListingWriter {
  public:
   enum class Form { Pretty, Terse };

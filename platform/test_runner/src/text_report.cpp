@@ -30,7 +30,7 @@ xaru_debug::WriteResult TextReport::write_ending(const RunSummary& summary) {
   std::string text;
   if (!failures_.empty()) {
     // Tests that ran at once end in any order; the section lists them by name.
-    std::ranges::stable_sort(failures_, {}, &Failure::name);
+    std::ranges::sort(failures_, {}, &Failure::name);
     text += "\nfailures:\n";
     std::string blocks;
     for (const Failure& failure : failures_) {

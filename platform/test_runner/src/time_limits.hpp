@@ -48,6 +48,7 @@ inline constexpr std::string_view DOCUMENTATION_TIME_VARIABLE = "XARU_TEST_TIME_
 /// reached its critical limit fails.
 enum class TimeMode { Off, Report, Ensure };
 
+/// Whether durations are judged, and against which limits.
 struct TimeSettings {
   TimeMode mode = TimeMode::Off;
   TimeLimits limits;

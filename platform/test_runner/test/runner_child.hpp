@@ -44,12 +44,16 @@ inline xaru_runtime_testing::ProgramOutcome run_runner(const xaru_runtime_testin
 }
 
 /// `report` with what changes from run to run replaced: thread ids in reports by "TID",
-/// the run's duration by "T.TTs" and a test's by "T.TTTs".
+/// the run's duration by "T.TTs" and a test's by "T.TTTs"; and the column of a stop's
+/// location by "C", since compilers place a call's location differently (the runtime's
+/// own tests pin it).
 inline std::string normalise_report(const std::string& report) {
   static const std::regex thread_id(R"(' \(\d+\) )");
+  static const std::regex stop_column(R"((stopped at [^:\n]+:\d+):\d+:)");
   static const std::regex run_duration(R"(finished in \d+\.\d\ds)");
   static const std::regex test_duration(R"(<\d+\.\d\d\ds>)");
   std::string text = std::regex_replace(report, thread_id, "' (TID) ");
+  text = std::regex_replace(text, stop_column, "$1:C:");
   text = std::regex_replace(text, run_duration, "finished in T.TTs");
   return std::regex_replace(text, test_duration, "<T.TTTs>");
 }

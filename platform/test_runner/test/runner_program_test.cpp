@@ -30,7 +30,7 @@ failures:
 
 ---- tests::fails_check output ----
 
-thread 'tests::fails_check' (TID) stopped at platform/test_runner/test/runner_program.cpp:35:3:
+thread 'tests::fails_check' (TID) stopped at platform/test_runner/test/runner_program.cpp:35:C:
 assertion failed: frames == 2
 note: run with XARU_BACKTRACE=1 to show a stack trace
 
@@ -42,7 +42,7 @@ note: test did not stop as expected
 
 ---- tests::should_stop_with_other_text output ----
 
-thread 'tests::should_stop_with_other_text' (TID) stopped at platform/test_runner/test/runner_program.cpp:54:75:
+thread 'tests::should_stop_with_other_text' (TID) stopped at platform/test_runner/test/runner_program.cpp:54:C:
 frame count is wrong
 note: the stop's message did not contain the expected text
  stop message: "frame count is wrong"
@@ -199,8 +199,9 @@ TEST(RunnerProgram, SelectsTestsByCommandLine) {
        passing_report({"test doc::passes ... ok", "test integration::passes ... ok",
                        "test unspecified::passes ... ok"},
                       3, 0, 17)},
-      {"exact skip", {"--exact", "--skip", "tests::passes", "tests::passes", "tests::no_run"},
-       passing_report({"test tests::no_run - no run ... ok"}, 1, 0, 19)},
+      {"exact skip",
+       {"--exact", "--skip", "tests::passes", "tests::passes", "tests::passes_outcome_check"},
+       passing_report({"test tests::passes_outcome_check ... ok"}, 1, 0, 19)},
       {"ignored tests are reported, not run", {"ignored"},
        passing_report({"test tests::ignored ... ignored",
                        "test tests::ignored_with_message ... ignored, needs a device"},
@@ -332,7 +333,7 @@ TEST(RunnerProgram, HelpGoesToStandardOutputWithStatusZero) {
 TEST(RunnerProgram, CapturesOutputUnlessTold) {
   const std::string stop_report =
       "\nthread 'tests::fails_check' (TID) stopped at "
-      "platform/test_runner/test/runner_program.cpp:35:3:\nassertion failed: frames == 2\n"
+      "platform/test_runner/test/runner_program.cpp:35:C:\nassertion failed: frames == 2\n"
       "note: run with XARU_BACKTRACE=1 to show a stack trace\n";
   const std::string head = "\nrunning 2 tests\ntest tests::fails_check ... FAILED\n"
                            "test tests::should_stop_but_returns_no_path - should stop ... FAILED\n"

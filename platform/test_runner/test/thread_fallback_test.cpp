@@ -49,7 +49,7 @@ TEST(ThreadFallback, RunsTestsOnTheMainThreadWhenThreadsAreRefused) {
               "test tests::should_stop_with_text - should stop ... ok\n"
               "\nfailures:\n\n"
               "---- tests::fails_check output ----\n\n"
-              "thread 'main' (TID) stopped at platform/test_runner/test/runner_program.cpp:35:3:\n"
+              "thread 'main' (TID) stopped at platform/test_runner/test/runner_program.cpp:35:C:\n"
               "assertion failed: frames == 2\n"
               "note: run with XARU_BACKTRACE=1 to show a stack trace\n\n"
               "\nfailures:\n    tests::fails_check\n"
@@ -70,7 +70,7 @@ TEST(ThreadFallback, NamesTheTestThreadWhenThreadsAreGiven) {
   EXPECT_EQ(outcome.exit_status, 101);
   EXPECT_NE(normalise_report(outcome.output)
                 .find("\nthread 'tests::fails_check' (TID) stopped at "
-                      "platform/test_runner/test/runner_program.cpp:35:3:\n"),
+                      "platform/test_runner/test/runner_program.cpp:35:C:\n"),
             std::string::npos)
       << outcome.output;
 }
