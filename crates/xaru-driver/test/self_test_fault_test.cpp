@@ -142,6 +142,7 @@ TEST(SelfTestFaults, UntestedFieldsPass) {
 // `framed` exists; on an error result it releases the error, after its report, then `data`.
 // The probe in these programs writes a line to standard error as each block is freed.
 TEST(SelfTestFaults, ReleaseInOrder) {
+  if (!XARU_RELEASE_PROBES) GTEST_SKIP() << "no release probes in a build of shared libraries";
   struct Case {
     const char* program;
     int exit_status;

@@ -67,6 +67,7 @@ class Run {
       start_test(index, spawn);
     }
     while (running_ > 0) collect_one();
+    join_ending_thread();
     summary_.duration = std::chrono::steady_clock::now() - start;
     send([&] { return writer_.suite_ended(summary_); });
     if (failure_) return std::unexpected(*failure_);
@@ -91,9 +92,18 @@ class Run {
 
   void collect_one() {
     auto [index, outcome] = outcomes_.pop();
-    threads_[index].reset();  // joins the thread, which has nothing left to do
     --running_;
+    // The thread has handed over its outcome and is ending. Joining it now would make this
+    // thread wait a second time per test, for the thread's exit; join it at the next
+    // collection instead, by when it has long ended.
+    join_ending_thread();
+    ending_ = index;
     finish(*selection_.tests[index].test, std::move(outcome));
+  }
+
+  void join_ending_thread() {
+    if (ending_) threads_[*ending_].reset();
+    ending_.reset();
   }
 
   void finish(const TestDescriptor& test, TestOutcome outcome) {
@@ -125,6 +135,8 @@ class Run {
   OutcomeQueue outcomes_;
   std::vector<std::optional<std::jthread>> threads_;
   std::size_t running_ = 0;
+  // The thread whose outcome was collected last, not yet joined.
+  std::optional<std::size_t> ending_;
   RunSummary summary_;
   std::optional<xaru_debug::WriteError> failure_;
 };
