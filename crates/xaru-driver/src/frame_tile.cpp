@@ -7,6 +7,7 @@
 #include <utility>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #include <unistd.h>
 #endif
@@ -74,9 +75,11 @@ void stream16(std::byte* at, __m128i value) {
   _mm_stream_si128(reinterpret_cast<__m128i*>(at), value);
 }
 
-// A payload is copied in 16-byte pieces: the payload starts 16 bytes into its frame, so in
-// a buffer on a 16-byte boundary (calloc's and the mapping's) every store is aligned.
-// memcpy, called per frame, spends a measurable share of each 992 bytes choosing its method.
+// A payload is copied in 16-byte pieces, unrolled whole: the payload starts 16 bytes into its
+// frame, so in a buffer on a 16-byte boundary (calloc's and the mapping's) every store is
+// aligned and none crosses a cache line. memcpy, called per frame, spends a measurable share
+// of each 992 bytes choosing its method; a loop of two pieces a turn measured about a tenth
+// slower than the unrolled copy.
 void write_full_frames_vector(std::byte* output, const std::byte* image, std::size_t full,
                               std::uint32_t tile_word) {
   const __m128i trailer = _mm_set1_epi8(-1);
@@ -85,11 +88,9 @@ void write_full_frames_vector(std::byte* output, const std::byte* image, std::si
     const std::byte* source = image + frame * FRAME_PAYLOAD_SIZE;
     write_full_frame_header(destination, frame, tile_word);
     std::byte* payload = destination + FRAME_HEADER_SIZE;
-    for (std::size_t offset = 0; offset < FRAME_PAYLOAD_SIZE; offset += 32) {
-      const __m128i low = load16(source + offset);
-      const __m128i high = load16(source + offset + 16);
-      store16(payload + offset, low);
-      store16(payload + offset + 16, high);
+#pragma GCC unroll 62
+    for (std::size_t offset = 0; offset < FRAME_PAYLOAD_SIZE; offset += 16) {
+      store16(payload + offset, load16(source + offset));
     }
     store16(destination + FRAME_SIZE - FRAME_TRAILER_SIZE, trailer);
   }
@@ -112,9 +113,11 @@ void write_full_frames_streaming(std::byte* output, const std::byte* image, std:
     const std::byte* source = image + frame * FRAME_PAYLOAD_SIZE;
     write_full_frame_header(destination, frame, tile_word);
     std::byte* payload = destination + FRAME_HEADER_SIZE;
+#pragma GCC unroll 3
     for (std::size_t offset = 0; offset < CACHED; offset += 16) {
       store16(payload + offset, load16(source + offset));
     }
+#pragma GCC unroll 59
     for (std::size_t offset = CACHED; offset < FRAME_PAYLOAD_SIZE; offset += 16) {
       stream16(payload + offset, load16(source + offset));
     }
@@ -125,11 +128,50 @@ void write_full_frames_streaming(std::byte* output, const std::byte* image, std:
   _mm_sfence();
 }
 
+// The size of one instance of the largest data cache, as the CPU describes its caches (leaf
+// 4 on Intel, leaf 0x8000001D on AMD): what one core can keep cached, where the C library's
+// figure may be the sum over every core complex of the package. 0 when the CPU does not say.
+std::size_t cache_size_from_cpu() {
+  unsigned eax = 0;
+  unsigned ebx = 0;
+  unsigned ecx = 0;
+  unsigned edx = 0;
+  if (__get_cpuid(0, &eax, &ebx, &ecx, &edx) == 0) return 0;
+  unsigned leaf = 4;
+  if (ebx == signature_AMD_ebx) {
+    constexpr unsigned TOPOLOGY_EXTENSIONS = 1u << 22;
+    if (__get_cpuid(0x8000'0001, &eax, &ebx, &ecx, &edx) == 0 ||
+        (ecx & TOPOLOGY_EXTENSIONS) == 0) {
+      return 0;
+    }
+    leaf = 0x8000'001D;
+  } else if (eax < 4) {
+    return 0;
+  }
+  std::size_t largest = 0;
+  for (unsigned index = 0; index < 16; ++index) {
+    __cpuid_count(leaf, index, eax, ebx, ecx, edx);
+    constexpr unsigned NO_MORE_CACHES = 0;
+    constexpr unsigned INSTRUCTION_CACHE = 2;
+    const unsigned type = eax & 0x1F;
+    if (type == NO_MORE_CACHES) break;
+    if (type == INSTRUCTION_CACHE) continue;
+    const std::size_t ways = ((ebx >> 22) & 0x3FF) + 1;
+    const std::size_t partitions = ((ebx >> 12) & 0x3FF) + 1;
+    const std::size_t line = (ebx & 0xFFF) + 1;
+    const std::size_t sets = std::size_t{ecx} + 1;
+    largest = std::max(largest, ways * partitions * line * sets);
+  }
+  return largest;
+}
+
 // Streaming pays once the buffer is far larger than the last-level cache: below that, the
-// buffer's own lines are still cached when they are written, and bypassing the cache only
-// costs. Read once per process; 0 when the system does not say.
+// buffer's lines are still cached when they are written (the allocator or the kernel has
+// just zeroed them), and bypassing the cache only costs. Found once per process, from the
+// CPU, else from the C library; 0 when neither says.
 std::size_t last_level_cache_size() {
   static const std::size_t size = [] {
+    if (const std::size_t bytes = cache_size_from_cpu(); bytes != 0) return bytes;
     for (const int name : {_SC_LEVEL4_CACHE_SIZE, _SC_LEVEL3_CACHE_SIZE, _SC_LEVEL2_CACHE_SIZE}) {
       if (const long bytes = sysconf(name); bytes > 0) return static_cast<std::size_t>(bytes);
     }
@@ -138,6 +180,8 @@ std::size_t last_level_cache_size() {
   return size;
 }
 
+// Measured on a 8 MiB cache: streaming framed 64 MiB images about a tenth faster than
+// cached stores, and 1 MiB images slower.
 constexpr std::size_t STREAMING_CACHE_MULTIPLE = 4;
 
 #endif
