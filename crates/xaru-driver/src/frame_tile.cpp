@@ -66,10 +66,10 @@ static_assert(FRAME_HEADER_SIZE % 16 == 0 && FRAME_PAYLOAD_SIZE % 16 == 0 &&
               FRAME_TRAILER_SIZE == 16);
 
 __m128i load16(const std::byte* at) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  return _mm_loadu_si128(reinterpret_cast<const __m128i_u*>(at));
 }
 void store16(std::byte* at, __m128i value) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
+  _mm_storeu_si128(reinterpret_cast<__m128i_u*>(at), value);
 }
 void stream16(std::byte* at, __m128i value) {
   _mm_stream_si128(reinterpret_cast<__m128i*>(at), value);
