@@ -45,9 +45,9 @@ void write_full_frame_header(std::byte* frame, std::size_t index, std::uint32_t 
   std::memcpy(frame, words, sizeof words);
 }
 
-// The frames before the last write `full` frames of FRAME_SIZE bytes at `output`, each
-// carrying FRAME_PAYLOAD_SIZE bytes from `image`. The caller has checked that all of them
-// lie inside both ranges, so the loops take no guard of their own.
+// Each way below writes the `full` frames before the last: FRAME_SIZE bytes each from
+// `output` on, each carrying FRAME_PAYLOAD_SIZE bytes of `image`. The caller has checked
+// that all of them lie inside both ranges, so the loops take no guard of their own.
 
 void write_full_frames_portable(std::byte* output, const std::byte* image, std::size_t full,
                                 std::uint32_t tile_word) {
