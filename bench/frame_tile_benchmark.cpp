@@ -1,16 +1,26 @@
-// Measures frame_tile beside three references on the same image, and ends with the table
-// of throughput ratios (see ratio_reporter.hpp):
-//   calloc_memcpy     one zeroing allocation of the output's length and one memcpy of the
-//                     image into it: the floor for framing into fresh memory;
-//   memcpy_touched    one memcpy of the image into a buffer touched before: the limit that
-//                     memory bandwidth sets;
-//   frame_per_vector  each frame built in a vector of its own and appended to the output.
+// Measures frame_tile beside four references on the same image, and ends with the table of
+// throughput ratios (see ratio_reporter.hpp):
+//   (a)  calloc_memcpy     calloc of the output's length and one memcpy of the image into it:
+//                          what a user would write to copy into fresh memory;
+//   (a') zeroed_memcpy     the same zeroing allocation that frame_tile's buffer takes at that
+//                          length (xaru_runtime::ZeroedBuffer: calloc below 2 MiB, a
+//                          huge-page mapping from there on) and one memcpy: it differs from
+//                          frame_tile only in the framing, so it is the floor for framing;
+//   (b)  memcpy_touched    one memcpy into memory touched before: the limit that memory
+//                          bandwidth sets, with no allocation and no first touch;
+//   (c)  frame_per_vector  each frame built in a vector of its own and appended to the output.
 // Throughput counts image bytes per second of wall time, the release of the output included.
-// Each benchmark warms up first: a virtual machine's first touch of memory costs far more
-// than any later one.
 //
-//   xaru_frame_tile_benchmark --benchmark_repetitions=5 --benchmark_display_aggregates_only=true
-
+// Unless told otherwise, the program runs 5 repetitions of each benchmark in random order,
+// mixing benchmarks and sizes (--benchmark_enable_random_interleaving), so that no benchmark
+// always runs first at a size and pays for the machine's first touch of new memory, and no
+// reference runs in a block of its own. Each repetition starts with one untimed iteration,
+// the small sizes warm up for 0.2 s besides, and the large sizes run a fixed number of
+// iterations per repetition, so that one slow first touch does not decide a repetition.
+// Flags given on the command line override these defaults:
+//
+//   xaru_frame_tile_benchmark
+//   xaru_frame_tile_benchmark --benchmark_repetitions=9 --benchmark_filter=/65536
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +29,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -26,6 +37,7 @@
 #include "frame_per_vector.hpp"
 #include "ratio_reporter.hpp"
 #include "xaru_driver/frame.hpp"
+#include "xaru_runtime/zeroed_buffer.hpp"
 
 namespace {
 
@@ -74,92 +86,145 @@ std::size_t framed_length(std::size_t image_size) {
   return (image_size + FRAME_PAYLOAD_SIZE - 1) / FRAME_PAYLOAD_SIZE * FRAME_SIZE;
 }
 
-void count_image_bytes(benchmark::State& state, std::span<const std::byte> image) {
+// Runs `once` (one iteration's work, true while it succeeds) as the benchmark's loop, and
+// once before it, untimed: each repetition then starts on memory and code that the same
+// work has just used, also where the library's timed warm-up cannot run (it cannot be
+// combined with a fixed number of iterations). Counts the image bytes as processed.
+template <typename Once>
+void run_timed(benchmark::State& state, std::span<const std::byte> image, Once once) {
+  if (!once()) {
+    state.SkipWithError("the benchmark's operation failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (!once()) {
+      state.SkipWithError("the benchmark's operation failed");
+      break;
+    }
+    benchmark::ClobberMemory();
+  }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image.size()));
 }
 
 void frame_tile(benchmark::State& state) {
   const std::span<const std::byte> image = image_of(state);
-  for (auto _ : state) {
+  run_timed(state, image, [image] {
     auto framed = xaru_driver::frame_tile(TILE, image);
-    if (!framed) {
-      state.SkipWithError("frame_tile failed");
-      break;
-    }
+    if (!framed) return false;
     benchmark::DoNotOptimize(framed->bytes().data());
-    benchmark::ClobberMemory();
-  }
-  count_image_bytes(state, image);
+    return true;
+  });
 }
 
 void calloc_memcpy(benchmark::State& state) {
   const std::span<const std::byte> image = image_of(state);
   const std::size_t length = framed_length(image.size());
-  for (auto _ : state) {
+  run_timed(state, image, [image, length] {
     void* output = std::calloc(length, 1);
-    if (output == nullptr) {
-      state.SkipWithError("calloc failed");
-      break;
-    }
+    if (output == nullptr) return false;
     std::memcpy(output, image.data(), image.size());
     benchmark::DoNotOptimize(output);
-    benchmark::ClobberMemory();
     std::free(output);
-  }
-  count_image_bytes(state, image);
+    return true;
+  });
+}
+
+void zeroed_memcpy(benchmark::State& state) {
+  const std::span<const std::byte> image = image_of(state);
+  const std::size_t length = framed_length(image.size());
+  run_timed(state, image, [image, length] {
+    xaru_runtime::ZeroedBuffer output(length);
+    std::memcpy(output.bytes().data(), image.data(), image.size());
+    benchmark::DoNotOptimize(output.bytes().data());
+    return true;
+  });
 }
 
 void memcpy_touched(benchmark::State& state) {
   const std::span<const std::byte> image = image_of(state);
   const PageMemory output = allocate_pages(image.size());
   std::memset(output.get(), 1, image.size());
-  for (auto _ : state) {
+  run_timed(state, image, [image, &output] {
     std::memcpy(output.get(), image.data(), image.size());
     benchmark::DoNotOptimize(output.get());
-    benchmark::ClobberMemory();
-  }
-  count_image_bytes(state, image);
+    return true;
+  });
 }
 
 void frame_per_vector(benchmark::State& state) {
   const std::span<const std::byte> image = image_of(state);
-  for (auto _ : state) {
+  // The comparison is only fair if both produce the same frames; checked once per size.
+  static std::set<std::size_t> checked;
+  if (checked.insert(image.size()).second) {
+    const std::vector<std::byte> framed = xaru_bench::frame_per_vector(TILE, image);
+    const auto reference = xaru_driver::frame_tile(TILE, image);
+    if (!reference || !std::ranges::equal(framed, reference->bytes())) {
+      state.SkipWithError("frame_per_vector and frame_tile disagree");
+      return;
+    }
+  }
+  run_timed(state, image, [image] {
     std::vector<std::byte> framed = xaru_bench::frame_per_vector(TILE, image);
     benchmark::DoNotOptimize(framed.data());
-    benchmark::ClobberMemory();
-  }
-  count_image_bytes(state, image);
-  // The comparison is only fair if both produce the same frames.
-  const std::vector<std::byte> framed = xaru_bench::frame_per_vector(TILE, image);
-  const auto reference = xaru_driver::frame_tile(TILE, image);
-  if (!reference || !std::ranges::equal(framed, reference->bytes())) {
-    state.SkipWithError("frame_per_vector and frame_tile disagree");
-  }
+    return true;
+  });
+}
+
+// Iterations per repetition of the sizes whose single iteration takes tens of milliseconds
+// or more: enough that the first touch of new memory in one of them does not decide the
+// repetition's figure. Smaller sizes run as many iterations as fill the library's minimum
+// time.
+benchmark::IterationCount iterations_for(std::int64_t size) {
+  if (size >= (std::int64_t{1} << 30)) return 8;
+  if (size >= (std::int64_t{64} << 20)) return 32;
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // The defaults first, so that the same flags given on the command line override them.
+  std::vector<char*> arguments = {argv[0]};
+  std::string repetitions = "--benchmark_repetitions=5";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  std::string aggregates = "--benchmark_display_aggregates_only=true";
+  arguments.insert(arguments.end(), {repetitions.data(), interleaving.data(), aggregates.data()});
+  arguments.insert(arguments.end(), argv + 1, argv + argc);
+  arguments.push_back(nullptr);
+  int count = static_cast<int>(arguments.size() - 1);
+  const benchmark::ConsoleReporter::OutputOptions options =
+      xaru_bench::console_options(count, arguments.data());
 
-  // One size after the other, so that the runs compared in a row are close in time.
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+
   for (std::int64_t size : {std::int64_t{993}, std::int64_t{64} << 10, std::int64_t{1} << 20,
                             std::int64_t{64} << 20, std::int64_t{1} << 30}) {
     for (auto [name, function] : {std::pair{"frame_tile", &frame_tile},
                                   std::pair{"calloc_memcpy", &calloc_memcpy},
+                                  std::pair{"zeroed_memcpy", &zeroed_memcpy},
                                   std::pair{"memcpy_touched", &memcpy_touched},
                                   std::pair{"frame_per_vector", &frame_per_vector}}) {
-      benchmark::RegisterBenchmark(name, function)
-          ->Arg(size)
-          ->UseRealTime()
-          ->MinWarmUpTime(0.2)
-          ->Unit(benchmark::kMicrosecond);
+      benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark(name, function)
+                                                      ->Arg(size)
+                                                      ->UseRealTime()
+                                                      ->Unit(benchmark::kMicrosecond);
+      if (const benchmark::IterationCount iterations = iterations_for(size); iterations != 0) {
+        benchmark->Iterations(iterations);
+      } else {
+        benchmark->MinWarmUpTime(0.2);
+      }
+      xaru_bench::add_spread_statistics(benchmark);
     }
   }
 
   xaru_bench::RatioReporter reporter(
-      "frame_tile", {"calloc_memcpy", "memcpy_touched", "frame_per_vector"});
+      options, "frame_tile",
+      {{"(a)", "calloc_memcpy", "calloc of the output's length + one memcpy of the image"},
+       {"(a')", "zeroed_memcpy",
+        "frame_tile's own zeroing allocation (ZeroedBuffer) + one memcpy: the floor"},
+       {"(b)", "memcpy_touched", "one memcpy into memory touched before: bandwidth"},
+       {"(c)", "frame_per_vector", "each frame in a vector of its own, then appended"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "xaru_driver/detail/frame_writer.hpp"
 #include "xaru_driver/frame.hpp"
 #include "xaru_runtime/zeroed_buffer.hpp"
 
@@ -138,6 +139,26 @@ TEST(FrameTileAllocation, OneZeroingAllocationOfTheFinalLength) {
     } else {
       EXPECT_EQ(allocations.mmap_calls, 1);
       EXPECT_GE(allocations.mmap_length, c.framed_length);
+    }
+  }
+}
+
+// Writing the frames allocates nothing, whichever way they are stored, also a way that
+// frame_tile does not take on this CPU: the buffer is the call's one allocation.
+TEST(FrameTileAllocation, NoWayOfStoringTheFramesAllocates) {
+  using xaru_driver::detail::FrameStores;
+  for (const FrameStores stores :
+       {FrameStores::Portable, FrameStores::Vector, FrameStores::Streaming}) {
+    for (const Case& c : CASES) {
+      SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(static_cast<int>(stores)));
+      const std::vector<std::byte> image(c.image_length, std::byte{0x5A});
+      xaru_runtime::ZeroedBuffer output(c.framed_length);
+      Allocations allocations;
+      {
+        AllocationWatch watch(allocations);
+        xaru_driver::detail::write_frames(output.bytes(), 17, image, stores);
+      }
+      EXPECT_EQ(allocations.total(), 0);
     }
   }
 }

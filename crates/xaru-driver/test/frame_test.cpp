@@ -1,6 +1,7 @@
 #include "xaru_driver/frame.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstddef>
@@ -12,7 +13,11 @@
 #include <variant>
 #include <vector>
 
+#include "xaru_debug/text_sink.hpp"
 #include "xaru_debug/to_debug_string.hpp"
+#include "xaru_driver/detail/frame_writer.hpp"
+#include "xaru_runtime/report_destination.hpp"
+#include "xaru_runtime/stop.hpp"
 #include "xaru_runtime/zeroed_buffer.hpp"
 
 namespace {
@@ -22,9 +27,24 @@ using xaru_driver::FRAME_FLAG_FINAL;
 using xaru_driver::FRAME_SIZE;
 using xaru_driver::frame_tile;
 using xaru_driver::FrameBuffer;
+using xaru_driver::detail::FrameStores;
 
 // Buffers from this size on are mappings rather than calloc memory.
 constexpr std::size_t MAPPED = xaru_runtime::ZeroedBuffer::HUGE_PAGE_SIZE;
+constexpr FrameStores EVERY_WAY[] = {FrameStores::Portable, FrameStores::Vector,
+                                     FrameStores::Streaming};
+
+const char* name_of(FrameStores stores) {
+  switch (stores) {
+    case FrameStores::Portable:
+      return "portable";
+    case FrameStores::Vector:
+      return "vector";
+    case FrameStores::Streaming:
+      return "streaming";
+  }
+  return "?";
+}
 
 static_assert(std::is_same_v<decltype(xaru_driver::FRAME_SIZE), const std::size_t>);
 static_assert(std::is_same_v<decltype(FRAME_FLAG_FINAL), const std::uint32_t>);
@@ -69,20 +89,25 @@ ModelByte model_byte(std::size_t offset, std::uint32_t tile, const std::vector<s
 }
 
 // Every byte of `framed` against the model; reports the first that differs.
-void expect_matches_model(const FrameBuffer& framed, std::uint32_t tile,
+void expect_matches_model(std::span<const std::byte> framed, std::uint32_t tile,
                           const std::vector<std::byte>& image) {
   const std::size_t frames = (image.size() + 991) / 992;
   ASSERT_EQ(framed.size(), frames * 1024);
-  ASSERT_EQ(framed.bytes().size(), framed.size());
   for (std::size_t offset = 0; offset < framed.size(); ++offset) {
     const ModelByte expected = model_byte(offset, tile, image);
-    if (framed.bytes()[offset] != expected.value) {
+    if (framed[offset] != expected.value) {
       ADD_FAILURE() << "byte " << offset << " (frame " << offset / 1024 << ", " << expected.field
-                    << ") is " << static_cast<int>(framed.bytes()[offset]) << ", expected "
+                    << ") is " << static_cast<int>(framed[offset]) << ", expected "
                     << static_cast<int>(expected.value);
       return;
     }
   }
+}
+
+void expect_matches_model(const FrameBuffer& framed, std::uint32_t tile,
+                          const std::vector<std::byte>& image) {
+  ASSERT_EQ(framed.bytes().size(), framed.size());
+  expect_matches_model(framed.bytes(), tile, image);
 }
 
 TEST(FrameTile, RefusesAnEmptyImage) {
@@ -102,7 +127,8 @@ TEST(FrameTile, RefusesAnEmptyImage) {
 // one ending on a frame boundary, and a few drawn at random; each for the lowest, an
 // ordinary and the highest tile.
 TEST(FrameTile, EveryByteFollowsTheLayout) {
-  std::vector<std::size_t> lengths = {1, 991, 992, 993, 1984, 1985, 992 * 64 + 1, 992 * 2200,
+  std::vector<std::size_t> lengths = {1,           991,         992,           993,
+                                      1984,        1985,        992 * 64 + 1,  992 * 2200,
                                       MAPPED + 12345};
   std::mt19937 random(20261218);
   std::uniform_int_distribution<std::size_t> length_of(1, 300'000);
@@ -115,6 +141,75 @@ TEST(FrameTile, EveryByteFollowsTheLayout) {
       std::expected<FrameBuffer, DriverError> framed = frame_tile(tile, image);
       ASSERT_TRUE(framed.has_value());
       expect_matches_model(*framed, tile, image);
+    }
+  }
+}
+
+// Each way of storing the frames, also one that frame_tile does not take at that size or on
+// this CPU, writes the same bytes, in buffers of both kinds and at any alignment (a
+// streaming store needs a cache-line boundary, and falls back where it has none). Nothing
+// past the frames is written.
+TEST(WriteFrames, EveryWayFollowsTheLayout) {
+  for (const FrameStores stores : EVERY_WAY) {
+    for (const std::size_t length : {std::size_t{1}, std::size_t{993}, std::size_t{1985},
+                                     std::size_t{992 * 64}, MAPPED + 12345}) {
+      for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{16}}) {
+        SCOPED_TRACE(std::string(name_of(stores)) + ", image of " + std::to_string(length) +
+                     " bytes, output at offset " + std::to_string(offset));
+        const std::vector<std::byte> image = random_image(length, 99);
+        const std::size_t framed = (length + 991) / 992 * 1024;
+        xaru_runtime::ZeroedBuffer output(offset + framed + 64);
+        xaru_driver::detail::write_frames(output.bytes().subspan(offset), 0xFFFF'FFFF, image,
+                                          stores);
+        expect_matches_model(output.bytes().subspan(offset, framed), 0xFFFF'FFFF, image);
+        for (std::size_t i = 0; i < output.size(); ++i) {
+          if (i < offset || i >= offset + framed) {
+            ASSERT_EQ(output.bytes()[i], std::byte{0}) << "outside the frames at " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+// frame_tile stores the frames of a buffer far larger than the last-level cache past the
+// cache, and all others through it, on x86-64; elsewhere it takes the portable way.
+TEST(WriteFrames, FrameTileChoosesTheWayByBufferSize) {
+  const std::size_t huge = std::size_t{1} << 62;
+#if defined(__x86_64__)
+  EXPECT_EQ(xaru_driver::detail::frame_stores_for(1024), FrameStores::Vector);
+  EXPECT_EQ(xaru_driver::detail::frame_stores_for(MAPPED), FrameStores::Vector);
+  // Only where the system tells the cache's size, as it does on Linux with glibc.
+  const bool cache_known = sysconf(_SC_LEVEL3_CACHE_SIZE) > 0 || sysconf(_SC_LEVEL2_CACHE_SIZE) > 0;
+  EXPECT_EQ(xaru_driver::detail::frame_stores_for(huge),
+            cache_known ? FrameStores::Streaming : FrameStores::Vector);
+#else
+  EXPECT_EQ(xaru_driver::detail::frame_stores_for(1024), FrameStores::Portable);
+  EXPECT_EQ(xaru_driver::detail::frame_stores_for(huge), FrameStores::Portable);
+#endif
+}
+
+// An output too short for the frames is refused before anything is written, on every way.
+TEST(WriteFrames, RefusesAShortOutput) {
+  const std::vector<std::byte> image = random_image(992 * 40 + 5, 3);
+  const std::size_t framed = 41 * 1024;
+  for (const FrameStores stores : EVERY_WAY) {
+    for (const std::size_t length : {std::size_t{0}, std::size_t{1024}, framed - 1}) {
+      SCOPED_TRACE(std::string(name_of(stores)) + ", output of " + std::to_string(length));
+      xaru_runtime::ZeroedBuffer output(framed);
+      xaru_debug::StringSink report;
+      {
+        const xaru_runtime::ReportRedirect redirect(report);
+        EXPECT_THROW(
+            xaru_driver::detail::write_frames(output.bytes().first(length), 17, image, stores),
+            xaru_runtime::Stop);
+      }
+      EXPECT_NE(report.text().find("sub-range at offset 0 with length " +
+                                   std::to_string(framed) + " is out of bounds for a range of length " +
+                                   std::to_string(length)),
+                std::string::npos)
+          << report.text();
+      for (const std::byte b : output.bytes()) ASSERT_EQ(b, std::byte{0});
     }
   }
 }
