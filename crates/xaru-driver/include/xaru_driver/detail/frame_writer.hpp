@@ -2,6 +2,10 @@
 // of how the bytes are stored given explicitly, so that each way can be tested on a CPU
 // that frame_tile would not take it on.
 //
+//   #include "xaru_driver/detail/frame_writer.hpp"
+//   #include "xaru_driver/frame_layout.hpp"
+//   #include "xaru_runtime/zeroed_buffer.hpp"
+//
 //   xaru_runtime::ZeroedBuffer output(frames * xaru_driver::FRAME_SIZE);
 //   xaru_driver::detail::write_frames(output.bytes(), 17, image,
 //                                     xaru_driver::detail::frame_stores_for(output.size()));
