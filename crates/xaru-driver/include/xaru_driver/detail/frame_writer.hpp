@@ -29,6 +29,10 @@ enum class FrameStores {
   Streaming,
 };
 
+/// The number of frames of an image of `image_size` bytes: image_size / FRAME_PAYLOAD_SIZE,
+/// rounded up.
+[[nodiscard]] std::size_t frames_for(std::size_t image_size);
+
 /// Whether this build can store frames that way; a way it cannot is never chosen.
 [[nodiscard]] bool can_store_frames(FrameStores stores);
 
