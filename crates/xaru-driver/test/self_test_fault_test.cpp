@@ -2,12 +2,12 @@
 // in a program of its own, built from the same lib.cpp: which faults it catches, at which
 // check and with which report, and which it leaves alone. The checks' places and the
 // condition's text are read off lib.cpp.
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "self_test_run.hpp"
 #include "self_test_source.hpp"
@@ -16,6 +16,7 @@ namespace {
 
 using xaru_driver_test::faulty_self_test;
 using xaru_driver_test::occurrences;
+using xaru_driver_test::reported_position;
 using xaru_driver_test::reported_thread_id;
 using xaru_driver_test::run_self_test;
 using xaru_driver_test::SELF_TEST_NAME;
@@ -88,7 +89,8 @@ TEST(SelfTestFaults, StopAtTheirCheckWithItsReport) {
     ASSERT_FALSE(thread_id.empty()) << outcome.output;
     EXPECT_NE(thread_id, std::to_string(outcome.pid)) << "reported on the main thread";
     const std::string report =
-        stop_report(thread_id, xaru_driver_test::location_text(checks[c.check - 1].position),
+        stop_report(thread_id,
+                    xaru_driver_test::location_text(reported_position(checks[c.check - 1])),
                     c.message) +
         std::string(STACK_TRACE_HINT);
     EXPECT_NE(outcome.output.find("\ntest " + std::string(SELF_TEST_NAME) + " ... FAILED\n"),
@@ -113,7 +115,8 @@ TEST(SelfTestFaults, ReportToStandardErrorWithoutCapture) {
     const std::string thread_id = reported_thread_id(outcome.error_output);
     ASSERT_FALSE(thread_id.empty()) << outcome.error_output;
     EXPECT_EQ(outcome.error_output,
-              stop_report(thread_id, xaru_driver_test::location_text(checks[c.check - 1].position),
+              stop_report(thread_id,
+                          xaru_driver_test::location_text(reported_position(checks[c.check - 1])),
                           c.message) +
                   std::string(STACK_TRACE_HINT));
     EXPECT_EQ(outcome.output.find("stopped at"), std::string::npos) << outcome.output;
