@@ -174,14 +174,12 @@ TEST(SelfTestFaults, ReleaseInOrder) {
 TEST(SelfTestFaults, RefusedAllocationEndsTheProcessWithItsSize) {
   const auto outcome = run_self_test(faulty_self_test("refused_allocation"), {});
   EXPECT_EQ(outcome.signal, SIGABRT);
+  // AddressSanitizer, where it is built in, warns of the refusal first, on a line of its own.
   std::string error_output = outcome.error_output;
-#if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer warns of the refusal first, on a line of its own.
   if (error_output.starts_with("==") &&
-      error_output.find("AddressSanitizer failed") != std::string::npos) {
+      error_output.find("AddressSanitizer failed to allocate") < error_output.find('\n')) {
     error_output.erase(0, error_output.find('\n') + 1);
   }
-#endif
   EXPECT_EQ(error_output, "memory allocation of 4611686018427387904 bytes failed\n");
 }
 
