@@ -5,7 +5,9 @@
 #     and at the default thread count (GoogleTest runs its tests on one thread either way);
 #     the bare program also with the runtime's spawn_named_thread, to show what the
 #     runtime's threads cost over bare ones;
-#   - one test: the runner program's start-up beside a one-test GoogleTest program.
+#   - one test: the runner program's start-up beside a one-test GoogleTest program, and, to
+#     show where the time goes, the runner program listing its test instead of running it
+#     and the bare program with one test.
 # Each round is one hyperfine run per group, so the programs of a ratio share the machine's
 # state; the ratios of the rounds are summarised as min / median / max.
 #
@@ -42,7 +44,9 @@ for round in $(seq 1 "$rounds"); do
     -n "gtest" "$bench/xaru_runner_bench_gtest_tests" >&2
   hyperfine -N --style basic --warmup 20 --runs 300 --export-json "$results/one_$round.json" \
     -n "runner, one test" "$bench/xaru_runner_bench_one_test" \
-    -n "gtest, one test" "$bench/xaru_runner_bench_gtest_one_test" >&2
+    -n "gtest, one test" "$bench/xaru_runner_bench_gtest_one_test" \
+    -n "runner, one test listed, not run" "$bench/xaru_runner_bench_one_test --list" \
+    -n "bare, one test" "$bench/xaru_runner_bench_bare 1" >&2
 done
 
 /usr/bin/python3 - "$results" "$rounds" <<'PYTHON'
@@ -66,6 +70,8 @@ ratios = [
     ("10,000 tests, default threads: runner / GoogleTest", "many", "runner, default threads", "gtest", None),
     ("10,000 tests, 1 thread: bare / GoogleTest", "many", "bare, 1 thread", "gtest", None),
     ("one test: runner / GoogleTest (start-up)", "one", "runner, one test", "gtest, one test", 1.0),
+    ("one test: runner listing it / GoogleTest", "one", "runner, one test listed, not run", "gtest, one test", None),
+    ("one test: bare / GoogleTest", "one", "bare, one test", "gtest, one test", None),
 ]
 
 print(f"medians of each program per round ({rounds} rounds), in seconds:")
