@@ -1,12 +1,12 @@
 #include "release_probe.hpp"
 
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 extern "C" {
 void __real_free(void* block);

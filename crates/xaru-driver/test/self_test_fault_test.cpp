@@ -2,12 +2,12 @@
 // in a program of its own, built from the same lib.cpp: which faults it catches, at which
 // check and with which report, and which it leaves alone. The checks' places and the
 // condition's text are read off lib.cpp.
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "self_test_run.hpp"
 #include "self_test_source.hpp"
@@ -16,6 +16,7 @@ namespace {
 
 using xaru_driver_test::faulty_self_test;
 using xaru_driver_test::occurrences;
+using xaru_driver_test::reported_position;
 using xaru_driver_test::reported_thread_id;
 using xaru_driver_test::run_self_test;
 using xaru_driver_test::SELF_TEST_NAME;
@@ -88,7 +89,8 @@ TEST(SelfTestFaults, StopAtTheirCheckWithItsReport) {
     ASSERT_FALSE(thread_id.empty()) << outcome.output;
     EXPECT_NE(thread_id, std::to_string(outcome.pid)) << "reported on the main thread";
     const std::string report =
-        stop_report(thread_id, xaru_driver_test::location_text(checks[c.check - 1].position),
+        stop_report(thread_id,
+                    xaru_driver_test::location_text(reported_position(checks[c.check - 1])),
                     c.message) +
         std::string(STACK_TRACE_HINT);
     EXPECT_NE(outcome.output.find("\ntest " + std::string(SELF_TEST_NAME) + " ... FAILED\n"),
@@ -113,7 +115,8 @@ TEST(SelfTestFaults, ReportToStandardErrorWithoutCapture) {
     const std::string thread_id = reported_thread_id(outcome.error_output);
     ASSERT_FALSE(thread_id.empty()) << outcome.error_output;
     EXPECT_EQ(outcome.error_output,
-              stop_report(thread_id, xaru_driver_test::location_text(checks[c.check - 1].position),
+              stop_report(thread_id,
+                          xaru_driver_test::location_text(reported_position(checks[c.check - 1])),
                           c.message) +
                   std::string(STACK_TRACE_HINT));
     EXPECT_EQ(outcome.output.find("stopped at"), std::string::npos) << outcome.output;
@@ -171,14 +174,12 @@ TEST(SelfTestFaults, ReleaseInOrder) {
 TEST(SelfTestFaults, RefusedAllocationEndsTheProcessWithItsSize) {
   const auto outcome = run_self_test(faulty_self_test("refused_allocation"), {});
   EXPECT_EQ(outcome.signal, SIGABRT);
+  // AddressSanitizer, where it is built in, warns of the refusal first, on a line of its own.
   std::string error_output = outcome.error_output;
-#if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer warns of the refusal first, on a line of its own.
   if (error_output.starts_with("==") &&
-      error_output.find("AddressSanitizer failed") != std::string::npos) {
+      error_output.find("AddressSanitizer failed to allocate") < error_output.find('\n')) {
     error_output.erase(0, error_output.find('\n') + 1);
   }
-#endif
   EXPECT_EQ(error_output, "memory allocation of 4611686018427387904 bytes failed\n");
 }
 

@@ -1,9 +1,9 @@
 // The constant test list of the self-test executable, as built: its one descriptor's values,
 // and that its positions point at the test function's name in lib.cpp.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "lib.hpp"
 #include "self_test_source.hpp"

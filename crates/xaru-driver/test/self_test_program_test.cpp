@@ -1,12 +1,11 @@
 // The self-test executable as a user runs it: the runner's command line selects, lists or
 // refuses, and the one test is reported under its registered name.
-#include <gtest/gtest.h>
-
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "self_test_run.hpp"

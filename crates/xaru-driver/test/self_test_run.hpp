@@ -7,14 +7,14 @@
 #ifndef XARU_DRIVER_TEST_SELF_TEST_RUN_HPP_
 #define XARU_DRIVER_TEST_SELF_TEST_RUN_HPP_
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "xaru_runtime_testing/run_program.hpp"
 

@@ -1,11 +1,11 @@
 #include "self_test_source.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace xaru_driver_test {
 namespace {
@@ -50,6 +50,21 @@ bool starts_statement(const std::vector<std::string>& lines, std::size_t i, std:
   return true;
 }
 
+// The parenthesis that closes the first one from index `column` of line index `line` on. The
+// checks hold no parenthesis in a literal.
+SourcePosition closing_parenthesis(const std::vector<std::string>& lines, std::size_t line,
+                                   std::size_t column) {
+  std::size_t depth = 0;
+  for (std::size_t i = line; i < lines.size(); ++i) {
+    for (std::size_t k = i == line ? column : 0; k < lines[i].size(); ++k) {
+      if (lines[i][k] == '(') ++depth;
+      if (lines[i][k] == ')' && depth > 0 && --depth == 0) return {i + 1, k + 1};
+    }
+  }
+  ADD_FAILURE() << "unclosed check at line " << line + 1;
+  return {};
+}
+
 }  // namespace
 
 std::vector<std::string> self_test_source_lines() {
@@ -80,13 +95,22 @@ std::vector<CheckSite> self_test_checks() {
     if (!is_code(lines[i]) || macro == std::string::npos || !starts_statement(lines, i, head)) {
       continue;
     }
-    CheckSite check{{i + 1, macro + 1}, lines[i]};
+    CheckSite check{{i + 1, macro + 1}, {}, lines[i]};
     for (std::size_t j = i; !trimmed(lines[j]).ends_with(';') && j + 1 < lines.size();) {
       check.statement += "\n" + lines[++j];
     }
+    check.closing = closing_parenthesis(lines, i, macro);
     checks.push_back(std::move(check));
   }
   return checks;
+}
+
+SourcePosition reported_position(const CheckSite& check) {
+#if defined(__clang__)
+  return check.closing;
+#else
+  return check.position;
+#endif
 }
 
 std::string location_text(SourcePosition position) {

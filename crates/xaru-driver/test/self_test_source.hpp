@@ -32,12 +32,20 @@ struct NameSpan {
   SourcePosition end;
 };
 
-/// One check of the test function: where its statement's first check macro stands (where
-/// the check reports), and the statement's text, its lines joined by line feeds.
+/// One check of the test function: where its statement's first check macro stands, where
+/// that macro's closing parenthesis stands, and the statement's text, its lines joined by
+/// line feeds.
 struct CheckSite {
   SourcePosition position;
+  SourcePosition closing;
   std::string statement;
 };
+
+/// Where a failed check reports: the place of the macro as this compiler records it in a
+/// std::source_location taken inside the macro. g++ takes the macro's name, clang its
+/// closing parenthesis (which may stand on a later line); the guards of the ranges inside
+/// the macro's arguments report the same place.
+[[nodiscard]] SourcePosition reported_position(const CheckSite& check);
 
 /// The lines of lib.cpp, without their line feeds; a test failure when it cannot be read.
 [[nodiscard]] std::vector<std::string> self_test_source_lines();
