@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "address_sanitizer.hpp"
 #include "child_process.hpp"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(StackGuard, LeavesOtherFaultsToDefaultAction) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if XARU_TEST_ADDRESS_SANITIZER
 // Where AddressSanitizer handles SIGSEGV itself (its default), the runtime leaves it in
 // charge, and the overflow is reported by the sanitizer.
 TEST(StackGuard, LeavesFaultsToSanitizerThatHandlesThem) {
