@@ -72,7 +72,7 @@ void expect_follows_layout(std::span<const std::byte> bytes, std::uint32_t tile,
 // pattern). Raw pointers and no coverage callbacks: the loop runs over megabytes, and the
 // harness must cost little beside the code under test.
 #if defined(__clang__)
-__attribute__((no_sanitize("coverage")))
+[[clang::no_sanitize("coverage")]]
 #endif
 std::vector<std::byte> image_of(std::size_t length, std::span<const std::uint8_t> pattern) {
   std::vector<std::byte> image(length);

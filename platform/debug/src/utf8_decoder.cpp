@@ -12,7 +12,7 @@ namespace {
 // 0x80 becomes a value above 0x3F, which its range check then refuses. The conversion is
 // the macro's intent, so clang's conversion checks are off for this one call.
 #if defined(__clang__)
-__attribute__((no_sanitize("implicit-signed-integer-truncation", "implicit-integer-sign-change")))
+[[clang::no_sanitize("implicit-signed-integer-truncation", "implicit-integer-sign-change")]]
 #endif
 UChar32 next_code_point(const std::uint8_t* bytes, std::int32_t length, std::int32_t& next) {
   UChar32 code_point = 0;
