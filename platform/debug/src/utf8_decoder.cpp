@@ -16,6 +16,7 @@ namespace {
 #endif
 UChar32 next_code_point(const std::uint8_t* bytes, std::int32_t length, std::int32_t& next) {
   UChar32 code_point = 0;
+  // NOLINTNEXTLINE(bugprone-inc-dec-in-conditions): ICU's macro, sequenced as it means
   U8_NEXT(bytes, next, length, code_point);
   return code_point;
 }
