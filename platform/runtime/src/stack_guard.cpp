@@ -136,7 +136,7 @@ ThreadStackGuard::ThreadStackGuard() {
     // alternate stack stays inaccessible, so that it cannot overflow silently either.
     const std::size_t page = page_size();
     const auto minimum = static_cast<std::size_t>(std::max(sysconf(_SC_SIGSTKSZ), 0L));
-    const std::size_t usable = std::max<std::size_t>(minimum, 64 * 1024);
+    const std::size_t usable = std::max(minimum, std::size_t{64} * 1024);
     const std::size_t size = page + (usable + page - 1) / page * page;
     void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                          -1, 0);
