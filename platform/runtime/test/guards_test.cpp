@@ -16,17 +16,16 @@
 #include "xaru_debug/to_debug_string.hpp"
 #include "xaru_runtime/stop.hpp"
 
+namespace {
 namespace caller_probe {
 
 // Stops at the location its caller passes by default, as the guards take it.
-[[noreturn]] void checked_sub(std::size_t, std::size_t,
-                              std::source_location here = std::source_location::current()) {
+[[noreturn]] std::size_t checked_sub(std::size_t, std::size_t,
+                                     std::source_location here = std::source_location::current()) {
   xaru_runtime::stop("probe", here);
 }
 
 }  // namespace caller_probe
-
-namespace {
 
 using xaru_runtime_test::catch_stop;
 

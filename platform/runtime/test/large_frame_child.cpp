@@ -30,6 +30,7 @@ volatile std::size_t recursion_limit = static_cast<std::size_t>(-1);
 
 }  // namespace
 
+// NOLINTNEXTLINE(misc-no-recursion): recurses until the stack runs out, on purpose
 [[gnu::noinline]] std::size_t recurse_probed(std::size_t depth) {
   volatile char frame[PROBED_FRAME_SIZE];  // NOLINT: a plain array, each element volatile
   frame[0] = static_cast<char>(depth);
@@ -72,13 +73,14 @@ std::uintptr_t stack_low_end() {
 }
 
 // Descends in 4 KiB frames until one lies within 64 KiB of `low_end`, touching every page.
+// NOLINTNEXTLINE(misc-no-recursion): a depth of stack is what it is for
 [[gnu::noinline]] std::size_t descend_to(std::uintptr_t low_end) {
   volatile char frame[4096];  // NOLINT: a plain array, each element volatile
   frame[0] = 1;
   frame[sizeof frame - 1] = 1;
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the frame's own address
   const auto here = reinterpret_cast<std::uintptr_t>(&frame[0]);
-  if (here < low_end + 64 * 1024) return 1;
+  if (here < low_end + std::uintptr_t{64} * 1024) return 1;
   return descend_to(low_end) + static_cast<std::size_t>(frame[0] + frame[sizeof frame - 1]);
 }
 

@@ -56,6 +56,7 @@ std::string argument(std::size_t index) {
 volatile std::size_t recursion_limit = static_cast<std::size_t>(-1);
 
 // Recurses until the stack runs out; each frame touches its own bytes.
+// NOLINTNEXTLINE(misc-no-recursion): recurses until the stack runs out, on purpose
 [[gnu::noinline]] std::size_t recurse(std::size_t depth) {
   volatile char frame[256];  // NOLINT: a plain array, so that each element is volatile
   frame[0] = static_cast<char>(depth);
@@ -126,14 +127,14 @@ void run_mode() {
   } else if (mode == "stop-twice") {
     try {
       stop_here("first stop");
-    } catch (const xaru_runtime::Stop&) {
+    } catch (const xaru_runtime::Stop&) {  // NOLINT(bugprone-empty-catch): its report is the point
     }
     stop_here("second stop");
   } else if (mode == "stop-on-thread") {
     run_on_named_thread([] {
       try {
         stop_here("stopped on a named thread");
-      } catch (const xaru_runtime::Stop&) {
+      } catch (const xaru_runtime::Stop&) {  // NOLINT(bugprone-empty-catch): its report is the point
       }
     });
   } else if (mode == "write-stdout") {
