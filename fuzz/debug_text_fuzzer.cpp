@@ -26,6 +26,7 @@
 
 namespace {
 
+using xaru_fuzz::fail;
 using xaru_fuzz::require;
 
 // Records each write, refuses the `refuse_at`-th (0: none) and counts every attempt.
@@ -73,9 +74,8 @@ std::optional<Character> read_utf8(std::string_view bytes) {
   if (bytes.empty()) return std::nullopt;
   const auto lead = static_cast<std::uint8_t>(bytes[0]);
   std::size_t length = 0;
-  if (lead < 0x80) {
-    return Character{lead, 1};
-  } else if ((lead >> 5) == 0b110) {
+  if (lead < 0x80) return Character{lead, 1};
+  if ((lead >> 5) == 0b110) {
     length = 2;
   } else if ((lead >> 4) == 0b1110) {
     length = 3;
@@ -175,7 +175,7 @@ void expect_reads_back(std::string_view rendered, std::string_view input) {
     const std::string_view rest = input.substr(decoded.size());
     if (body[0] != '\\') {
       const auto c = read_utf8(body);
-      require(c.has_value(), "unescaped output is well-formed UTF-8");
+      if (!c) fail("unescaped output is well-formed UTF-8");
       require(!needs_escape(c->code_point), "an unescaped character needs no escape");
       decoded.append(body.substr(0, c->length));
       body.remove_prefix(c->length);
@@ -198,13 +198,13 @@ void expect_reads_back(std::string_view rendered, std::string_view input) {
       decoded.push_back(*simple);
       continue;
     }
-    require(kind == 'u' || kind == 'x', "an escape is one of \\\\ \\\" \\t \\r \\n \\0 \\u \\x");
+    require(kind == 'u' || kind == 'x', R"(an escape is one of \\ \" \t \r \n \0 \u \x)");
     const auto braced = read_braced_hex(body, kind == 'u' ? 6 : 2);
-    require(braced.has_value(), "a hex escape is {lower-case hex without leading zeros}");
+    if (!braced) fail("a hex escape is {lower-case hex without leading zeros}");
     body.remove_prefix(braced->length);
     if (kind == 'u') {
       const std::uint32_t c = braced->value;
-      require(c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF), "\\u{} holds a scalar value");
+      require(c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF), "\\u{} holds a scalar value");
       require(needs_escape(c) && !has_short_escape(c),
               "\\u{} stands for a character that needs it and has no short escape");
       decoded += encode_utf8(c);

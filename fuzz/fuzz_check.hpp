@@ -10,11 +10,15 @@
 
 namespace xaru_fuzz {
 
-/// Returns when `holds`; otherwise prints "invariant broken: <invariant>" and aborts.
-inline void require(bool holds, const char* invariant) {
-  if (holds) return;
+/// Prints "invariant broken: <invariant>" and aborts.
+[[noreturn]] inline void fail(const char* invariant) {
   std::fprintf(stderr, "invariant broken: %s\n", invariant);
   std::abort();
+}
+
+/// Returns when `holds`; otherwise fails with `invariant`.
+inline void require(bool holds, const char* invariant) {
+  if (!holds) fail(invariant);
 }
 
 }  // namespace xaru_fuzz

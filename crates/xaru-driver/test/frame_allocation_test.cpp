@@ -18,6 +18,8 @@
 #include "xaru_driver/frame.hpp"
 #include "xaru_runtime/zeroed_buffer.hpp"
 
+// The names that the linker's --wrap gives the wrapped functions and their originals.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void* __real_calloc(std::size_t count, std::size_t size);
 void* __real_malloc(std::size_t size);
@@ -28,6 +30,7 @@ void* __wrap_malloc(std::size_t size);
 void* __wrap_mmap(void* address, std::size_t length, int protection, int flags, int fd,
                   off_t offset);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
