@@ -32,7 +32,7 @@ volatile std::size_t recursion_limit = static_cast<std::size_t>(-1);
 
 // NOLINTNEXTLINE(misc-no-recursion): recurses until the stack runs out, on purpose
 [[gnu::noinline]] std::size_t recurse_probed(std::size_t depth) {
-  volatile char frame[PROBED_FRAME_SIZE];  // NOLINT: a plain array, each element volatile
+  volatile char frame[PROBED_FRAME_SIZE];  // a plain array, so that each element is volatile
   frame[0] = static_cast<char>(depth);
   frame[PROBED_FRAME_SIZE - 1] = 0;
   if (depth == recursion_limit) return 0;
@@ -75,7 +75,7 @@ std::uintptr_t stack_low_end() {
 // Descends in 4 KiB frames until one lies within 64 KiB of `low_end`, touching every page.
 // NOLINTNEXTLINE(misc-no-recursion): a depth of stack is what it is for
 [[gnu::noinline]] std::size_t descend_to(std::uintptr_t low_end) {
-  volatile char frame[4096];  // NOLINT: a plain array, each element volatile
+  volatile char frame[4096];  // a plain array, so that each element is volatile
   frame[0] = 1;
   frame[sizeof frame - 1] = 1;
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the frame's own address

@@ -12,7 +12,7 @@ volatile std::size_t recursion_limit = static_cast<std::size_t>(-1);
 
 // NOLINTNEXTLINE(misc-no-recursion): recurses until the stack runs out, on purpose
 [[gnu::noinline]] std::size_t recurse_unprobed(std::size_t depth) {
-  volatile char frame[UNPROBED_FRAME_SIZE];  // NOLINT: a plain array, each element volatile
+  volatile char frame[UNPROBED_FRAME_SIZE];  // a plain array, so that each element is volatile
   frame[0] = static_cast<char>(depth);
   frame[UNPROBED_FRAME_SIZE - 1] = 0;
   if (depth == recursion_limit) return 0;

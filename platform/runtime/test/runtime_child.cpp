@@ -58,7 +58,7 @@ volatile std::size_t recursion_limit = static_cast<std::size_t>(-1);
 // Recurses until the stack runs out; each frame touches its own bytes.
 // NOLINTNEXTLINE(misc-no-recursion): recurses until the stack runs out, on purpose
 [[gnu::noinline]] std::size_t recurse(std::size_t depth) {
-  volatile char frame[256];  // NOLINT: a plain array, so that each element is volatile
+  volatile char frame[256];  // a plain array, so that each element is volatile
   frame[0] = static_cast<char>(depth);
   frame[sizeof frame - 1] = 0;
   if (depth == recursion_limit) return 0;
