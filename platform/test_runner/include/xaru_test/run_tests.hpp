@@ -4,10 +4,12 @@
 //
 //   constexpr xaru_test::TestDescriptor framing_test{...};
 //   constexpr const xaru_test::TestDescriptor* TESTS[] = {&framing_test};
-//   void main() { xaru_test::run_constant_tests(TESTS, 1); }
+//   void entry() { xaru_test::run_constant_tests(TESTS, 1); }
+//   int main(int argc, char** argv) { return xaru_runtime::run_process(argc, argv, &entry); }
 //
 // Run it under xaru_runtime::run_process, which captures the arguments and makes the
-// standard streams safe to write.
+// standard streams safe to write (a reader of standard output that goes away then fails a
+// write with EPIPE, which the runner reports, instead of killing the process).
 #ifndef XARU_TEST_RUN_TESTS_HPP_
 #define XARU_TEST_RUN_TESTS_HPP_
 
