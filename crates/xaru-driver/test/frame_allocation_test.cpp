@@ -19,6 +19,8 @@
 #include "xaru_driver/frame.hpp"
 #include "xaru_runtime/zeroed_buffer.hpp"
 
+// The names that the linker's --wrap gives the wrapped functions and their originals.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void* __real_calloc(std::size_t count, std::size_t size);
 void* __real_malloc(std::size_t size);
@@ -29,6 +31,7 @@ void* __wrap_malloc(std::size_t size);
 void* __wrap_mmap(void* address, std::size_t length, int protection, int flags, int fd,
                   off_t offset);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
@@ -95,8 +98,10 @@ void* operator new(std::size_t size) {
   if (void* memory = __real_malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+// Out of line: inlined into a caller, these let g++ see free() on a pointer from the
+// operator new above and warn (-Wmismatched-new-delete) about a pair that does match.
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 

@@ -128,7 +128,7 @@ TEST(FrameTile, RefusesAnEmptyImage) {
 // ordinary and the highest tile.
 TEST(FrameTile, EveryByteFollowsTheLayout) {
   std::vector<std::size_t> lengths = {1,           991,         992,           993,
-                                      1984,        1985,        992 * 64 + 1,  992 * 2200,
+                                      1984,        1985,        992 * 64 + 1,  std::size_t{992} * 2200,
                                       MAPPED + 12345};
   std::mt19937 random(20261218);
   std::uniform_int_distribution<std::size_t> length_of(1, 300'000);
@@ -257,6 +257,7 @@ TEST(FrameTile, ThreadsFramingOneImageAgree) {
     std::vector<std::vector<std::vector<std::byte>>> results(THREADS);
     {
       std::vector<std::jthread> threads;
+      threads.reserve(THREADS);
       for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([&image, &out = results[static_cast<std::size_t>(t)]] {
           for (int round = 0; round < ROUNDS; ++round) {

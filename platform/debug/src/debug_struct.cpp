@@ -4,7 +4,7 @@ namespace xaru_debug {
 
 DebugStruct::DebugStruct(Formatter& f, std::string_view name) : f_(&f), result_(f.write(name)) {}
 
-WriteResult DebugStruct::write_field_head(Formatter& f, std::string_view name) {
+WriteResult DebugStruct::write_field_head(Formatter& f, std::string_view name) const {
   if (!f.alternate()) {
     if (auto r = f.write(fields_ == 0 ? " { " : ", "); !r) return r;
   }

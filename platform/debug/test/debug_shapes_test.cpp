@@ -78,7 +78,7 @@ struct ShapeCase {
 };
 
 template <typename T>
-xaru_debug_testing::Rendering rendering_of(T value) {
+xaru_debug_testing::Rendering rendering_of(const T& value) {
   return [value](Formatter& f) { return debug_fmt(value, f); };
 }
 

@@ -151,8 +151,7 @@ std::expected<std::vector<Unit>, std::string> read_debug_form(std::string_view f
     if (!value) return fail("bad hex digits");
     if (kind == 'u') {
       if (*value > LAST_CODE_POINT || is_surrogate(*value)) return fail("not a code point");
-      if (std::find(std::begin(SHORT_VALUES), std::end(SHORT_VALUES), *value) !=
-          std::end(SHORT_VALUES)) {
+      if (std::ranges::find(SHORT_VALUES, *value) != std::end(SHORT_VALUES)) {
         return fail("\\u{} for a character with a short escape");
       }
       units.push_back({Unit::Kind::CodePointEscape, *value});

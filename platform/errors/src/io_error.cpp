@@ -20,7 +20,7 @@ namespace {
 // The C library's message for an error number. The GNU strerror_r is thread-safe and
 // returns either the buffer or a static text of its own.
 std::string_view os_error_message(std::int32_t code, std::array<char, 128>& buffer) {
-  return std::string_view(strerror_r(code, buffer.data(), buffer.size()));
+  return {strerror_r(code, buffer.data(), buffer.size())};
 }
 
 }  // namespace

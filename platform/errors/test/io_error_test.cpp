@@ -139,13 +139,15 @@ TEST(IoError, MoveHandsOverTheInnerError) {
   IoError target(std::move(source));
   EXPECT_EQ(xaru_debug::to_debug_string(target),
             R"(Custom { kind: Other, error: TileTableError("row 3") })");
-  EXPECT_EQ(xaru_debug::to_debug_string(source), "Kind(Other)");  // NOLINT: use after move
+  // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state is under test
+  EXPECT_EQ(xaru_debug::to_debug_string(source), "Kind(Other)");
 
   IoError assigned = IoError::from_kind(IoErrorKind::NotFound);
   assigned = std::move(target);
   EXPECT_EQ(xaru_debug::to_debug_string(assigned),
             R"(Custom { kind: Other, error: TileTableError("row 3") })");
-  EXPECT_EQ(xaru_debug::to_debug_string(target), "Kind(Other)");  // NOLINT: use after move
+  // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state is under test
+  EXPECT_EQ(xaru_debug::to_debug_string(target), "Kind(Other)");
 }
 
 // The static-message form takes string literals only: a pointer or an owned text that could

@@ -19,10 +19,10 @@ using xaru_errors::ElfError;
 using xaru_errors::Utf8Error;
 
 struct Utf8Case {
-  const char* name;
+  const char* name = nullptr;
   Utf8Error error;
-  const char* plain;
-  const char* pretty;
+  const char* plain = nullptr;
+  const char* pretty = nullptr;
 };
 
 TEST(Utf8Error, RendersBothModes) {

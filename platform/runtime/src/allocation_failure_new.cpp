@@ -3,6 +3,7 @@
 // instead of throwing std::bad_alloc. A new-handler that the program installs is still
 // called first, as the standard asks; the nothrow forms keep their contract and return
 // null. Memory comes from malloc and posix_memalign, so every delete form frees it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -18,8 +19,7 @@ void* try_allocate(std::size_t bytes) noexcept { return std::malloc(at_least_one
 
 void* try_allocate(std::size_t bytes, std::align_val_t alignment) noexcept {
   // posix_memalign takes no alignment below that of a pointer.
-  std::size_t align = static_cast<std::size_t>(alignment);
-  if (align < sizeof(void*)) align = sizeof(void*);
+  const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
   void* memory = nullptr;
   if (posix_memalign(&memory, align, at_least_one(bytes)) != 0) return nullptr;
   return memory;

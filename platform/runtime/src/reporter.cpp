@@ -14,7 +14,7 @@ namespace {
 bool stack_traces_enabled() {
   static const bool enabled = [] {
     const char* value = std::getenv(std::string(STACK_TRACE_VARIABLE).c_str());
-    return value != nullptr && std::string_view(value) != "" && std::string_view(value) != "0";
+    return value != nullptr && !std::string_view(value).empty() && std::string_view(value) != "0";
   }();
   return enabled;
 }

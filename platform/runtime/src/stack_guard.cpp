@@ -23,6 +23,16 @@ thread_local std::uintptr_t guard_end = 0;
 
 std::size_t page_size() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
+// The gap the kernel keeps below the main thread's stack (its stack_guard_gap, 256 pages
+// unless the kernel was booted with another): it grows the stack no closer to a mapping
+// below, and maps nothing there. A frame that jumps past the stack's end faults in it.
+std::size_t main_stack_gap() { return 256 * page_size(); }
+
+// What a named thread's guard covers at least, so that a frame of up to this size cannot
+// jump past it even where the code was built without stack-clash protection; at most a
+// quarter of the thread's stack.
+constexpr std::size_t THREAD_GUARD_SIZE = std::size_t{1} << 20;
+
 void write_overflow_report() noexcept {
   std::array<char, 24> id{};
   const auto [id_end, ec] = std::to_chars(id.data(), id.data() + id.size(), current_thread_id());
@@ -75,8 +85,11 @@ bool install_fault_handlers() {
   return installed;
 }
 
-// Where an overflow of the current thread's stack faults.
-void record_guard_page() {
+// Where an overflow of the current thread's stack faults. On a thread other than the main
+// one, the low end of its stack is made inaccessible as well, widening the guard page that
+// glibc puts below it to THREAD_GUARD_SIZE; `widened` and `widened_size` say what to give
+// back (nothing when the stack is not known or too small).
+void record_guard(void*& widened, std::size_t& widened_size) {
   pthread_attr_t attributes;
   if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
   void* stack_address = nullptr;
@@ -90,15 +103,25 @@ void record_guard_page() {
   const auto stack_low = reinterpret_cast<std::uintptr_t>(stack_address);
   if (current_thread_id() == getpid()) {
     // The kernel grows the main stack down to its limit, which is where glibc puts its
-    // low end; the first access beyond it faults in the page below.
-    guard_start = stack_low - page_size();
+    // low end; the first access beyond it faults in the gap below.
+    const std::size_t gap = std::min<std::uintptr_t>(main_stack_gap(), stack_low);
+    guard_start = stack_low - gap;
     guard_end = stack_low;
-  } else if (guard_size != 0) {
-    // glibc has put a thread's guard both inside the reported stack (before 2.27) and below
-    // it; either way it lies within a guard's size of the low end.
-    guard_start = stack_low - guard_size;
-    guard_end = stack_low + guard_size;
+    return;
   }
+  // glibc has put a thread's guard both inside the reported stack (before 2.27) and below
+  // it; either way it lies within a guard's size of the low end.
+  guard_start = stack_low - guard_size;
+  guard_end = stack_low + guard_size;
+  const std::size_t page = page_size();
+  const std::size_t extra = std::min(THREAD_GUARD_SIZE, stack_size / 4) / page * page;
+  if (extra <= guard_size) return;
+  // The thread runs at the top of its stack, so its lowest pages are not in use yet.
+  if (mprotect(stack_address, extra, PROT_NONE) != 0) return;
+  widened = stack_address;
+  widened_size = extra;
+  guard_start = stack_low - guard_size;
+  guard_end = stack_low + extra;
 }
 
 }  // namespace
@@ -113,7 +136,7 @@ ThreadStackGuard::ThreadStackGuard() {
     // alternate stack stays inaccessible, so that it cannot overflow silently either.
     const std::size_t page = page_size();
     const auto minimum = static_cast<std::size_t>(std::max(sysconf(_SC_SIGSTKSZ), 0L));
-    const std::size_t usable = std::max<std::size_t>(minimum, 64 * 1024);
+    const std::size_t usable = std::max(minimum, std::size_t{64} * 1024);
     const std::size_t size = page + (usable + page - 1) / page * page;
     void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                          -1, 0);
@@ -132,12 +155,16 @@ ThreadStackGuard::ThreadStackGuard() {
     alternate_stack_ = mapping;
     alternate_stack_size_ = size;
   }
-  record_guard_page();
+  record_guard(widened_guard_, widened_guard_size_);
 }
 
 ThreadStackGuard::~ThreadStackGuard() {
   guard_start = 0;
   guard_end = 0;
+  // glibc keeps the stacks of ended threads for new ones, which must find them whole.
+  if (widened_guard_ != nullptr) {
+    mprotect(widened_guard_, widened_guard_size_, PROT_READ | PROT_WRITE);
+  }
   if (alternate_stack_ != nullptr) {
     stack_t disable{};
     disable.ss_flags = SS_DISABLE;

@@ -34,12 +34,14 @@ std::byte* map_huge_page_aligned(std::size_t size) {
   const std::uintptr_t aligned = round_up(start, ZeroedBuffer::HUGE_PAGE_SIZE);
   const std::uintptr_t used_end =
       aligned + round_up(size, static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)));
+  auto* const base = static_cast<std::byte*>(mapping);
+  std::byte* const buffer = base + (aligned - start);
   if (aligned != start) munmap(mapping, aligned - start);
-  if (used_end != end) munmap(reinterpret_cast<void*>(used_end), end - used_end);
+  if (used_end != end) munmap(base + (used_end - start), end - used_end);
 
   // Only advice: without transparent huge pages the buffer is the same, in small pages.
-  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-  return reinterpret_cast<std::byte*>(aligned);
+  madvise(buffer, size, MADV_HUGEPAGE);
+  return buffer;
 }
 
 }  // namespace

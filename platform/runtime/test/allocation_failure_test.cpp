@@ -7,6 +7,7 @@
 #include <csignal>
 #include <string>
 
+#include "address_sanitizer.hpp"
 #include "child_process.hpp"
 
 namespace {
@@ -18,7 +19,7 @@ using xaru_runtime_test::run_child;
 // "==<pid>==WARNING: AddressSanitizer failed to allocate 0x... bytes". That line is the
 // sanitizer's, not the runtime's, and is dropped here; everything else is kept.
 std::string without_sanitizer_warning(std::string text) {
-#if defined(__SANITIZE_ADDRESS__)
+#if XARU_TEST_ADDRESS_SANITIZER
   const std::size_t at = text.find("WARNING: AddressSanitizer failed to allocate");
   if (at != std::string::npos && text.starts_with("==")) {
     text.erase(0, text.find('\n', at) + 1);

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <source_location>
 #include <string>
 
 #include "catch_stop.hpp"
 #include "xaru_runtime/guards.hpp"
+#include "xaru_runtime/stop.hpp"
 
 namespace {
 
@@ -30,6 +32,8 @@ TEST(Check, FailedChecksStopWithMessageAtCheck) {
     std::string message;
   };
   const std::array<std::uint8_t, 4> trailer{0xFF, 0xFF, 0x00, 0xFF};
+  // Each case's __LINE__ must stay on the line of its check, as written.
+  // clang-format off
   const Case cases[] = {
       {"equality, integers in decimal",
        __LINE__, [] { XARU_CHECK_EQ(3072u, 2 * FRAME_SIZE); },
@@ -46,6 +50,7 @@ TEST(Check, FailedChecksStopWithMessageAtCheck) {
        "result held an error where a value was expected: LengthMismatch { expected: 4, found: "
        "3 }"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto stop = catch_stop(c.check);
@@ -56,11 +61,20 @@ TEST(Check, FailedChecksStopWithMessageAtCheck) {
   }
 }
 
+// Stops where it stands, as a check does: a macro as long as XARU_CHECK_EQ, so that on the
+// line below a check it stands at the same column, and the location the compiler gives
+// std::source_location::current() there (g++ the macro's name, clang its closing
+// parenthesis) is what the check must report.
+#define XARU_STOP_NOW(left, right) ::xaru_runtime::stop("probe", std::source_location::current())
+
 // The report's column is that of the check itself, where the macro stands on its line.
 TEST(Check, ReportsTheCheckColumn) {
   const auto stop = catch_stop([] { XARU_CHECK_EQ(1, 2); });
+  const auto same = catch_stop([] { XARU_STOP_NOW(1, 2); });
   ASSERT_TRUE(stop.has_value());
-  EXPECT_EQ(stop->location().column(), 37u);
+  ASSERT_TRUE(same.has_value());
+  EXPECT_EQ(stop->location().line() + 1, same->location().line());
+  EXPECT_EQ(stop->location().column(), same->location().column());
 }
 
 TEST(Check, PassingChecksDoNotStop) {

@@ -7,14 +7,25 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <source_location>
 #include <span>
 #include <string>
 
 #include "catch_stop.hpp"
 #include "xaru_debug_testing/failing_sink.hpp"
 #include "xaru_debug/to_debug_string.hpp"
+#include "xaru_runtime/stop.hpp"
 
 namespace {
+namespace caller_probe {
+
+// Stops at the location its caller passes by default, as the guards take it.
+[[noreturn]] std::size_t checked_sub(std::size_t, std::size_t,
+                                     std::source_location here = std::source_location::current()) {
+  xaru_runtime::stop("probe", here);
+}
+
+}  // namespace caller_probe
 
 using xaru_runtime_test::catch_stop;
 
@@ -31,6 +42,8 @@ TEST(Guards, TrippedGuardStopsWithMessageAtCaller) {
   std::array<std::byte, 10> buffer{};
   const std::span<std::byte> range(buffer);
   const std::span<const std::byte> whole(buffer);
+  // Each case's __LINE__ must stay on the line of its check, as written.
+  // clang-format off
   const Case cases[] = {
       {"multiplication",
        __LINE__, [] { (void)xaru_runtime::checked_mul(MAX / 2 + 1, 2); },
@@ -62,6 +75,7 @@ TEST(Guards, TrippedGuardStopsWithMessageAtCaller) {
        __LINE__, [&] { xaru_runtime::copy_range(range, whole.first(3)); },
        "copy between ranges of unequal length: destination 10, source 3"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto stop = catch_stop(c.trip);
@@ -72,12 +86,17 @@ TEST(Guards, TrippedGuardStopsWithMessageAtCaller) {
   }
 }
 
-// The report's column is that of the guarded call in the caller's line (g++ places a
-// call at its opening parenthesis).
+// The report's column is that of the guarded call in the caller's line. Where a compiler
+// places a call (g++ at its opening parenthesis, clang at its start) is read off a probe of
+// the same shape on the next line: its namespace is as long as xaru_runtime, so that it
+// stands at the same column.
 TEST(Guards, ReportCallerColumn) {
   const auto stop = catch_stop([] { (void)xaru_runtime::checked_sub(1, 2); });
+  const auto same = catch_stop([] { (void)caller_probe::checked_sub(1, 2); });
   ASSERT_TRUE(stop.has_value());
-  EXPECT_EQ(stop->location().column(), 68u);
+  ASSERT_TRUE(same.has_value());
+  EXPECT_EQ(stop->location().line() + 1, same->location().line());
+  EXPECT_EQ(stop->location().column(), same->location().column());
 }
 
 TEST(Guards, ArithmeticAtItsLimitsDoesNotTrip) {

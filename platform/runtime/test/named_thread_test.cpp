@@ -89,7 +89,7 @@ class DefaultStackSize {
   }
 
  private:
-  pthread_attr_t previous_;
+  pthread_attr_t previous_{};
 };
 
 // When the platform refuses a thread (here: its stack would not fit the address space),

@@ -23,7 +23,7 @@ std::source_location stop_with(const std::string& message) {
   const auto here = std::source_location::current();
   try {
     xaru_runtime::stop(message, here);
-  } catch (const xaru_runtime::Stop&) {
+  } catch (const xaru_runtime::Stop&) {  // NOLINT(bugprone-empty-catch): only its report is wanted
   }
   return here;
 }

@@ -144,8 +144,9 @@ void stop_with_long_report() {
 volatile std::size_t recursion_limit = static_cast<std::size_t>(-1);
 
 // Recurses until the stack runs out; each frame touches its own bytes.
+// NOLINTNEXTLINE(misc-no-recursion): recurses until the stack runs out, on purpose
 [[gnu::noinline]] std::size_t recurse(std::size_t depth) {
-  volatile char frame[256];  // NOLINT: a plain array, so that each element is volatile
+  volatile char frame[256];  // a plain array, so that each element is volatile
   frame[0] = static_cast<char>(depth);
   frame[sizeof frame - 1] = 0;
   if (depth == recursion_limit) return 0;
@@ -219,14 +220,14 @@ void run_mode() {
   } else if (mode == "stop-twice") {
     try {
       stop_here("first stop");
-    } catch (const xaru_runtime::Stop&) {
+    } catch (const xaru_runtime::Stop&) {  // NOLINT(bugprone-empty-catch): its report is the point
     }
     stop_here("second stop");
   } else if (mode == "stop-on-thread") {
     run_on_named_thread([] {
       try {
         stop_here("stopped on a named thread");
-      } catch (const xaru_runtime::Stop&) {
+      } catch (const xaru_runtime::Stop&) {  // NOLINT(bugprone-empty-catch): its report is the point
       }
     });
   } else if (mode == "write-stdout") {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "address_sanitizer.hpp"
 #include "child_process.hpp"
 #include "xaru_runtime/named_thread.hpp"
 
@@ -121,7 +122,7 @@ TEST(StackGuard, GivesBackAlternateStackWhenThreadEnds) {
   EXPECT_NE(mapping_line(stack - 1), guard_page);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if XARU_TEST_ADDRESS_SANITIZER
 // Where AddressSanitizer handles SIGSEGV itself (its default), the runtime leaves it in
 // charge, and the overflow is reported by the sanitizer.
 TEST(StackGuard, LeavesFaultsToSanitizerThatHandlesThem) {

@@ -34,7 +34,7 @@ class Owned {
 void check_in_callee(std::vector<std::string>& released, std::vector<std::string>& reached) {
   const Owned frame(released, "callee's frame");
   XARU_CHECK(released.size() == 99);
-  reached.push_back("after the check");
+  reached.emplace_back("after the check");
 }
 
 // Everything owned along the way, on the stack or on the heap, is released innermost
@@ -51,7 +51,7 @@ TEST(Stop, ReleasesEverythingOwnedWhilePropagating) {
       several.emplace_back(released, "second element");
       check_in_callee(released, reached);
     }
-    reached.push_back("after the inner scope");
+    reached.emplace_back("after the inner scope");
   });
   ASSERT_TRUE(stop.has_value());
   EXPECT_EQ(stop->message(), "assertion failed: released.size() == 99");

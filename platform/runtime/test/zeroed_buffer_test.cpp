@@ -28,6 +28,7 @@ constexpr std::size_t HUGE = ZeroedBuffer::HUGE_PAGE_SIZE;
 // True while some mapping of this process covers the page at `address`.
 bool is_mapped(const void* address) {
   auto page = reinterpret_cast<std::uintptr_t>(address) & ~std::uintptr_t{4095};
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): msync takes the page's address, rounded down
   return msync(reinterpret_cast<void*>(page), 1, MS_ASYNC) == 0 || errno != ENOMEM;
 }
 
@@ -121,7 +122,7 @@ TEST(ZeroedBuffer, MoveHandsOverTheBytesAndEmptiesTheSource) {
 // The extra huge page reserved to align a mapped buffer is given back. For a whole number
 // of pages some of it always lies just past the buffer's end, so that page is unmapped.
 TEST(ZeroedBuffer, MappedBufferGivesBackItsAlignmentReserve) {
-  for (std::size_t size : {2 * HUGE, 3 * HUGE + 3 * 4096}) {
+  for (std::size_t size : {2 * HUGE, 3 * HUGE + std::size_t{3} * 4096}) {
     SCOPED_TRACE(size);
     ZeroedBuffer buffer(size);
     EXPECT_TRUE(is_mapped(buffer.bytes().data() + size - 1));

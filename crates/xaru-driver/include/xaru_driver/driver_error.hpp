@@ -60,11 +60,13 @@ class DriverError {
   using Variant = std::variant<Io, Invalid, Timeout, Package, Elf>;
 
   // Implicit from each variant, so a variant can be returned where a DriverError is expected.
-  DriverError(Io io) : variant_(std::move(io)) {}                     // NOLINT
-  DriverError(Invalid invalid) : variant_(std::move(invalid)) {}      // NOLINT
-  DriverError(Timeout timeout) : variant_(std::move(timeout)) {}      // NOLINT
-  DriverError(Package package) : variant_(std::move(package)) {}      // NOLINT
-  DriverError(Elf elf) : variant_(std::move(elf)) {}                  // NOLINT
+  // NOLINTBEGIN(google-explicit-constructor): implicit on purpose, as said above
+  DriverError(Io io) : variant_(std::move(io)) {}
+  DriverError(Invalid invalid) : variant_(std::move(invalid)) {}
+  DriverError(Timeout timeout) : variant_(std::move(timeout)) {}
+  DriverError(Package package) : variant_(std::move(package)) {}
+  DriverError(Elf elf) : variant_(elf) {}
+  // NOLINTEND(google-explicit-constructor)
 
   /// The variant and its payload, for inspection with std::get_if or std::visit.
   [[nodiscard]] const Variant& variant() const { return variant_; }

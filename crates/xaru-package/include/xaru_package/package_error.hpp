@@ -59,11 +59,13 @@ class PackageError {
   using Variant = std::variant<Capnp, Io, Utf8, SchemaEnum, Invalid>;
 
   // Implicit from each variant, so a variant can be returned where a PackageError is expected.
-  PackageError(Capnp capnp) : variant_(std::move(capnp)) {}                  // NOLINT
-  PackageError(Io io) : variant_(std::move(io)) {}                           // NOLINT
-  PackageError(Utf8 utf8) : variant_(std::move(utf8)) {}                     // NOLINT
-  PackageError(SchemaEnum schema_enum) : variant_(std::move(schema_enum)) {}  // NOLINT
-  PackageError(Invalid invalid) : variant_(std::move(invalid)) {}            // NOLINT
+  // NOLINTBEGIN(google-explicit-constructor): implicit on purpose, as said above
+  PackageError(Capnp capnp) : variant_(std::move(capnp)) {}
+  PackageError(Io io) : variant_(std::move(io)) {}
+  PackageError(Utf8 utf8) : variant_(utf8) {}
+  PackageError(SchemaEnum schema_enum) : variant_(schema_enum) {}
+  PackageError(Invalid invalid) : variant_(std::move(invalid)) {}
+  // NOLINTEND(google-explicit-constructor)
 
   /// The variant and its payload, for inspection with std::get_if or std::visit.
   [[nodiscard]] const Variant& variant() const { return variant_; }

@@ -15,6 +15,7 @@
 #define XARU_DEBUG_DEBUG_STRUCT_HPP_
 
 #include <string_view>
+#include <utility>
 
 #include "xaru_debug/debug.hpp"
 #include "xaru_debug/formatter.hpp"
@@ -41,14 +42,14 @@ class DebugStruct {
     if (!result_) return *this;
     if (!f_->alternate()) {
       result_ = write_field_head(*f_, name);
-      if (result_) result_ = render(*f_);
+      if (result_) result_ = std::forward<F>(render)(*f_);
     } else {
       result_ = open_pretty_field();
       if (!result_) return *this;
       IndentingWriter writer(f_->sink());
       Formatter inner(writer, f_->mode());
       result_ = write_field_head(inner, name);
-      if (result_) result_ = render(inner);
+      if (result_) result_ = std::forward<F>(render)(inner);
       if (result_) result_ = inner.write(",\n");
     }
     ++fields_;
@@ -59,7 +60,7 @@ class DebugStruct {
   [[nodiscard]] WriteResult finish();
 
  private:
-  [[nodiscard]] WriteResult write_field_head(Formatter& f, std::string_view name);
+  [[nodiscard]] WriteResult write_field_head(Formatter& f, std::string_view name) const;
   [[nodiscard]] WriteResult open_pretty_field();
 
   Formatter* f_;

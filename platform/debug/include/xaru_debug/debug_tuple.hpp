@@ -10,6 +10,7 @@
 #define XARU_DEBUG_DEBUG_TUPLE_HPP_
 
 #include <string_view>
+#include <utility>
 
 #include "xaru_debug/debug.hpp"
 #include "xaru_debug/formatter.hpp"
@@ -36,13 +37,13 @@ class DebugTuple {
     if (!result_) return *this;
     if (!f_->alternate()) {
       result_ = write_separator();
-      if (result_) result_ = render(*f_);
+      if (result_) result_ = std::forward<F>(render)(*f_);
     } else {
       result_ = write_separator();
       if (!result_) return *this;
       IndentingWriter writer(f_->sink());
       Formatter inner(writer, f_->mode());
-      result_ = render(inner);
+      result_ = std::forward<F>(render)(inner);
       if (result_) result_ = inner.write(",\n");
     }
     ++fields_;

@@ -60,7 +60,9 @@ std::ostream& operator<<(std::ostream& out, const Block& block) {
 
 void AllocationLog::start() { active_log = this; }
 
-void AllocationLog::stop() { active_log = nullptr; }
+void AllocationLog::stop() {
+  if (active_log == this) active_log = nullptr;
+}
 
 void AllocationLog::note_allocation(Block block) {
   if (allocation_count_ == CAPACITY) {
@@ -91,7 +93,7 @@ std::vector<Block> AllocationLog::still_allocated() const {
   std::vector<Block> live = allocations();
   for (const Block& freed : frees()) {
     // An address may be handed out again after a free: take back its latest allocation.
-    auto it = std::find(live.rbegin(), live.rend(), freed);
+    auto it = std::ranges::find(live.rbegin(), live.rend(), freed);
     if (it != live.rend()) live.erase(std::next(it).base());
   }
   return live;

@@ -35,7 +35,7 @@ void check_equal(const L& left, const R& right, std::source_location here) {
 template <typename T, typename E>
 T check_value(std::expected<T, E>&& result, std::source_location here) {
   if (!result) stop_error_result(xaru_debug::to_debug_string(result.error()), here);
-  return std::move(*result);
+  return *std::move(result);
 }
 
 }  // namespace xaru_runtime::detail

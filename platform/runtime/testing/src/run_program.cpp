@@ -14,8 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace xaru_runtime_testing {
 namespace {
 
@@ -69,7 +67,7 @@ class FileActions {
   posix_spawn_file_actions_t* get() { return &actions_; }
 
  private:
-  posix_spawn_file_actions_t actions_;
+  posix_spawn_file_actions_t actions_{};
 };
 
 class SpawnAttributes {
@@ -81,7 +79,7 @@ class SpawnAttributes {
   posix_spawnattr_t* get() { return &attributes_; }
 
  private:
-  posix_spawnattr_t attributes_;
+  posix_spawnattr_t attributes_{};
 };
 
 // Arranges stream `fd` of the child; returns the parent's end of a capturing pipe, if any.
@@ -138,6 +136,7 @@ std::vector<std::string> child_environment(const std::vector<EnvironmentChange>&
 
 std::vector<char*> pointers_to(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
   for (std::string& text : texts) pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace xaru_errors_testing {
@@ -34,12 +35,13 @@ class AllocationLog {
   AllocationLog() = default;
   AllocationLog(const AllocationLog&) = delete;
   AllocationLog& operator=(const AllocationLog&) = delete;
+  ~AllocationLog() = default;
 
   /// Runs `action` with recording on, appending to what earlier calls recorded.
   template <typename Action>
   void record(Action&& action) {
     start();
-    action();
+    std::forward<Action>(action)();
     stop();
   }
 

@@ -41,7 +41,7 @@ template <typename T, typename Make, typename ExpectedOwned>
   AllocationLog building;
   building.record([&] { value.emplace(make()); });
   ReleaseRecord record;
-  record.expected_owned = expected_owned(std::as_const(*value));
+  record.expected_owned = expected_owned(std::as_const(value.value()));
   AllocationLog releasing;
   releasing.record([&] { value.reset(); });
   record.owned = building.still_allocated();
@@ -53,8 +53,8 @@ template <typename T, typename Make, typename ExpectedOwned>
 
 /// The blocks in address order, to compare two lists as sets.
 [[nodiscard]] inline std::vector<Block> sorted(std::vector<Block> blocks) {
-  std::sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) {
-    return std::less<const void*>()(a.address, b.address);
+  std::ranges::sort(blocks, [](const Block& a, const Block& b) {
+    return std::less<>()(a.address, b.address);
   });
   return blocks;
 }
