@@ -26,6 +26,7 @@ CONTEXTS = {
         "function": "xaru_debug::WriteResult example(xaru_debug::Formatter& f, "
                     "xaru_debug::StaticText operation, int source) {{\n{body}\n}}\n"},
     "xaru_debug/debug_text.hpp": {"given": "xaru_debug::Formatter& f"},
+    "xaru_debug/detail/utf8_decoder.hpp": {},
     "xaru_debug/debug_tuple.hpp": {
         "function": "xaru_debug::WriteResult example(xaru_debug::Formatter& f, "
                     "const std::string& message) {{\n{body}\n}}\n",

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "character_properties.hpp"
-#include "utf8_decoder.hpp"
+#include "xaru_debug/detail/utf8_decoder.hpp"
 
 namespace xaru_debug {
 namespace {

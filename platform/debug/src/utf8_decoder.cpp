@@ -1,4 +1,4 @@
-#include "utf8_decoder.hpp"
+#include "xaru_debug/detail/utf8_decoder.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,12 +1,11 @@
 #include "json_junit_text.hpp"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 
-#include <unicode/utf8.h>
+#include "xaru_debug/detail/utf8_decoder.hpp"
 
 namespace xaru_test::detail {
 namespace {
@@ -44,25 +43,19 @@ std::string replace_unfit(std::string_view text, Characters fit) {
       out.append(text.substr(run_start, position - run_start));
       continue;
     }
-    // A character takes four bytes at most; the bound also keeps ICU's int32_t indexes safe.
-    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size() - position, 4));
-    std::int32_t next = 0;
-    UChar32 code_point = 0;
-    // ICU's strict decoder: overlong forms, surrogates, values above U+10FFFF, truncated
-    // sequences and stray continuation bytes all yield a negative code point.
-    U8_NEXT(bytes + position, next, length, code_point);
-    if (code_point < 0) {
+    const auto decoded = xaru_debug::detail::decode_utf8_character(text.substr(position));
+    if (!decoded) {
       append_hex_escape(out, 'x', lead);
       position += 1;
       continue;
     }
-    const auto c = static_cast<char32_t>(code_point);
+    const char32_t c = decoded->code_point;
     if (fit == Characters::Xml && !fits_xml(c)) {
       append_hex_escape(out, 'u', static_cast<std::uint32_t>(c));
     } else {
-      out.append(text.substr(position, static_cast<std::size_t>(next)));
+      out.append(text.substr(position, decoded->length));
     }
-    position += static_cast<std::size_t>(next);
+    position += decoded->length;
   }
   return out;
 }

@@ -97,7 +97,8 @@ xaru_debug::WriteResult JunitReportWriter::test_ended(const TestDescriptor& test
 }
 
 xaru_debug::WriteResult JunitReportWriter::suite_ended(const RunSummary& summary) {
-  std::ranges::stable_sort(cases_, {}, &Case::test_name);
+  // Tests end in any order when they run at once, so tests of equal names keep no order.
+  std::ranges::sort(cases_, {}, &Case::test_name);
   std::size_t failures = 0;
   std::size_t skipped = 0;
   for (const Case& entry : cases_) {

@@ -1,11 +1,13 @@
-// Strict decoding of one UTF-8 character (by ICU), for the debug form of a text.
+// Strict decoding of one UTF-8 character (by ICU), for the debug form of a text and for
+// the test runner's reports, which replace what is not well-formed.
 //
-//   if (auto c = detail::decode_utf8_character(rest)) use(c->code_point, c->length);
+//   std::string_view rest = "\xC3\xA9t\xC3\xA9";
+//   if (auto c = xaru_debug::detail::decode_utf8_character(rest)) rest.remove_prefix(c->length);
 //
 // Only the well-formed sequences of the Unicode standard decode: no overlong forms, no
 // surrogates, nothing above U+10FFFF, no truncated sequence, no stray continuation byte.
-#ifndef XARU_DEBUG_SRC_UTF8_DECODER_HPP_
-#define XARU_DEBUG_SRC_UTF8_DECODER_HPP_
+#ifndef XARU_DEBUG_DETAIL_UTF8_DECODER_HPP_
+#define XARU_DEBUG_DETAIL_UTF8_DECODER_HPP_
 
 #include <cstddef>
 #include <optional>
@@ -25,4 +27,4 @@ struct DecodedCharacter {
 
 }  // namespace xaru_debug::detail
 
-#endif  // XARU_DEBUG_SRC_UTF8_DECODER_HPP_
+#endif  // XARU_DEBUG_DETAIL_UTF8_DECODER_HPP_
