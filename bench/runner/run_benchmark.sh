@@ -60,6 +60,12 @@ def medians(group, round_number):
     with open(f"{results}/{group}_{round_number}.json") as f:
         return {r["command"]: r["median"] for r in json.load(f)["results"]}
 
+# CPU time (user + system, means of the runs): what the programs did, less the waits for a
+# CPU that a loaded machine adds to the wall time.
+def cpu_times(group, round_number):
+    with open(f"{results}/{group}_{round_number}.json") as f:
+        return {r["command"]: r["user"] + r["system"] for r in json.load(f)["results"]}
+
 ratios = [
     ("10,000 tests, 1 thread: runner / bare", "many", "runner, 1 thread", "bare, 1 thread", 1.1),
     ("10,000 tests, default threads: runner / bare", "many", "runner, default threads", "bare, default threads", 1.1),
@@ -89,4 +95,10 @@ for label, group, numerator, denominator, aim in ratios:
         f"  aim <= {aim}: " + ("met" if values[-1] <= aim else
                                "met at the median" if statistics.median(values) <= aim else "missed"))
     print(f"  {label}: {values[0]:.3f} / {statistics.median(values):.3f} / {values[-1]:.3f}{verdict}")
+print()
+print(f"CPU time ratios, user + system (min / median / max over {rounds} rounds):")
+for label, group, numerator, denominator, aim in ratios:
+    values = sorted(cpu_times(group, r)[numerator] / cpu_times(group, r)[denominator]
+                    for r in range(1, rounds + 1))
+    print(f"  {label}: {values[0]:.3f} / {statistics.median(values):.3f} / {values[-1]:.3f}")
 PYTHON
