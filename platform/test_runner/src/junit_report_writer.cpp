@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "fixed_seconds.hpp"
 #include "json_junit_text.hpp"
 
 namespace xaru_test::detail {
@@ -57,15 +58,7 @@ JunitCaseName junit_case_name(const TestDescriptor& test, std::string_view suite
   return {std::string(name.substr(0, separator)), std::string(name.substr(separator + 2))};
 }
 
-std::string junit_seconds(Seconds duration) {
-  // Enough for any duration a run can take: 1e300 seconds would need 308 digits, but the
-  // steady clock cannot count past about 292 years (ten digits).
-  std::array<char, 64> digits{};
-  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(),
-                                          duration.count(), std::chars_format::fixed, 6);
-  if (error != std::errc()) return "0.000000";
-  return std::string(digits.data(), end);
-}
+std::string junit_seconds(Seconds duration) { return fixed_seconds(duration, 6); }
 
 xaru_debug::WriteResult JunitReportWriter::suite_started(std::size_t test_count) {
   cases_.reserve(test_count);

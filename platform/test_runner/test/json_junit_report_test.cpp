@@ -382,6 +382,17 @@ TEST(JsonReport, KeepsControlCharactersAndReplacesBytesThatAreNotUtf8) {
   EXPECT_TRUE(events[7]["exec_time"].is_number_float());
 }
 
+// The pretty report's durations keep a decimal dot too, after a test switched the locale.
+TEST(PrettyReport, KeepsDecimalDotsUnderADecimalCommaLocale) {
+  const ProgramOutcome outcome =
+      run(XARU_TEST_RUNNER_FORMS_PROGRAM, {"--report-time", "--test-threads", "1"});
+  EXPECT_EQ(outcome.exit_status, 101) << outcome.error_output;
+  EXPECT_TRUE(std::regex_search(outcome.output, std::regex(R"(finished in [0-9]+\.[0-9]{2}s\n)")))
+      << outcome.output;
+  EXPECT_TRUE(std::regex_search(outcome.output, std::regex(R"(ok <[0-9]+\.[0-9]{3}s>)")))
+      << outcome.output;
+}
+
 // Standard output on /dev/full or on a pipe whose reader has gone: one error line, status 101.
 TEST(MachineReadableForms, EndWithFailureStatusWhenTheyCannotBeWritten) {
   struct WriteCase {
