@@ -102,7 +102,8 @@ std::string describe_throughput(double bytes, const Spread& seconds) {
 benchmark::ConsoleReporter::OutputOptions console_options(int argc, char** argv) {
   int options = benchmark::ConsoleReporter::OO_None;
   const std::optional<std::string_view> colour = last_flag(argc, argv, "benchmark_color");
-  if (colour.value_or("auto") == "auto" ? is_colour_terminal() : is_truthy(*colour)) {
+  const std::string_view colour_mode = colour.value_or("auto");
+  if (colour_mode == "auto" ? is_colour_terminal() : is_truthy(colour_mode)) {
     options |= benchmark::ConsoleReporter::OO_Color;
   }
   const std::optional<std::string_view> tabular =
@@ -167,7 +168,7 @@ void RatioReporter::Finalize() {
   out << "\n";
 
   for (const std::string& size : sizes) {
-    const double bytes = static_cast<double>(std::stoull(size));
+    const auto bytes = static_cast<double>(std::stoull(size));
     const Seconds& subject_times = subject->second.at(size);
     const std::optional<Spread> subject_seconds =
         spread_of(subject_times.aggregates, subject_times.repetitions);

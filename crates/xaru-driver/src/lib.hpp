@@ -14,6 +14,14 @@
 
 namespace xaru_driver {
 
+namespace tests {
+
+/// Frames 993 bytes of 0x5A for physical tile 17 and checks the two frames it yields; the
+/// first check that fails stops the test with its report.
+void framing_marks_final_packet();
+
+}  // namespace tests
+
 /// The number of the library's self-tests.
 inline constexpr std::size_t SELF_TEST_COUNT = 1;
 

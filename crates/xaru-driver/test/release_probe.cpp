@@ -8,10 +8,13 @@
 
 #include <unistd.h>
 
+// The names that the linker's --wrap=free gives the real free and its replacement.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void __real_free(void* block);
 void __wrap_free(void* block);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 

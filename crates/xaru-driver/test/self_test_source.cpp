@@ -58,7 +58,10 @@ SourcePosition closing_parenthesis(const std::vector<std::string>& lines, std::s
   for (std::size_t i = line; i < lines.size(); ++i) {
     for (std::size_t k = i == line ? column : 0; k < lines[i].size(); ++k) {
       if (lines[i][k] == '(') ++depth;
-      if (lines[i][k] == ')' && depth > 0 && --depth == 0) return {i + 1, k + 1};
+      if (lines[i][k] == ')' && depth > 0) {
+        --depth;
+        if (depth == 0) return {i + 1, k + 1};
+      }
     }
   }
   ADD_FAILURE() << "unclosed check at line " << line + 1;

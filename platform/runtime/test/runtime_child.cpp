@@ -92,7 +92,7 @@ void stop_on_two_threads_at_once() {
     go.wait();
     try {
       xaru_runtime::stop(xaru_runtime_test::long_message(length), here);
-    } catch (const xaru_runtime::Stop&) {
+    } catch (const xaru_runtime::Stop&) {  // NOLINT(bugprone-empty-catch): its report is the point
     }
   };
   auto first = xaru_runtime::spawn_named_thread("reporter", body);
@@ -194,6 +194,7 @@ void fault_outside_any_guard() {
 // A field of a structure reached through a null pointer: a fault far below every stack.
 volatile std::uintptr_t low_address = 64;
 
+// NOLINTNEXTLINE(performance-no-int-to-ptr): the address is the fault the test wants
 void fault_at_low_address() { *reinterpret_cast<volatile char*>(low_address) = 1; }
 
 volatile std::size_t huge_size = std::size_t{1} << 62;

@@ -106,7 +106,8 @@ DecimalCommaLocale::DecimalCommaLocale()
   // The build makes de_DE.UTF-8 there with localedef when the system has none installed.
   ::setenv("LOCPATH", XARU_TEST_LOCALE_DIR, 0);
 #endif
-  c_locale_set_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  // Not an initializer: LOCPATH must be set first.
+  c_locale_set_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;  // NOLINT(cppcoreguidelines-prefer-member-initializer)
   if (c_locale_set_) {
     EXPECT_EQ(std::string(std::localeconv()->decimal_point), ",");
   } else {

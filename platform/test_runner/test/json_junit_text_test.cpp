@@ -17,6 +17,8 @@ struct TextCase {
   std::string_view xml;   // as_xml_text
 };
 
+// Escapes spelled out, byte by byte, in every column: a raw literal would hide them.
+// NOLINTBEGIN(modernize-raw-string-literal)
 const TextCase TEXT_CASES[] = {
     {"plain ASCII stays", "test tests::a ... ok", "test tests::a ... ok", "test tests::a ... ok"},
     {"tab and line feed stay; carriage return stays in JSON only", "a\tb\nc\r\nd",
@@ -43,6 +45,7 @@ const TextCase TEXT_CASES[] = {
      "\\x{ff}\xc3\xa9"},
     {"empty", "", "", ""},
 };
+// NOLINTEND(modernize-raw-string-literal)
 
 TEST(JsonJunitText, ReplacesWhatEachFormCannotHold) {
   for (const TextCase& c : TEXT_CASES) {

@@ -23,7 +23,7 @@ constexpr TestDescriptor unit(xaru_debug::StaticText name) {
 }
 
 struct CaseNameCase {
-  const char* name;
+  const char* name = nullptr;
   TestDescriptor test;
   JunitCaseName expected;
 };
@@ -125,9 +125,10 @@ TEST(JunitReportWriter, WritesADocumentThatConsumersReadBack) {
   EXPECT_EQ(xaru_test_testing::xmllint_complaints(xml), "");
   const auto read = xaru_test_testing::read_with_junitparser(xml);
   ASSERT_TRUE(read.has_value());
-  EXPECT_EQ((*read)["root"], "testsuites");
-  ASSERT_EQ((*read)["suites"].size(), 1u);
-  const json& suite = (*read)["suites"][0];
+  const json& document = *read;  // NOLINT(bugprone-unchecked-optional-access): asserted above
+  EXPECT_EQ(document["root"], "testsuites");
+  ASSERT_EQ(document["suites"].size(), 1u);
+  const json& suite = document["suites"][0];
   EXPECT_EQ(suite["name"], "xaru_runner_program");
   EXPECT_EQ(suite["tests"], 6);
   EXPECT_EQ(suite["failures"], 2);

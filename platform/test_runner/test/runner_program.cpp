@@ -25,7 +25,7 @@ using xaru_test::TestResult;
 
 // A result value whose status is not 0, as a test body that ran a failing command gives.
 struct FailedCommand {
-  [[nodiscard]] std::int32_t status_code() const { return 3; }
+  [[nodiscard]] static std::int32_t status_code() { return 3; }
 };
 
 TestResult passes() { return {}; }

@@ -27,7 +27,7 @@ concept Outcome = requires(const T& outcome) {
 
 /// The result value of a test body that gives none; its status is always 0.
 struct NoValue {
-  [[nodiscard]] constexpr std::int32_t status_code() const { return 0; }
+  [[nodiscard]] static constexpr std::int32_t status_code() { return 0; }
 };
 
 /// Success for status 0; otherwise a failure text that names the status in decimal.

@@ -41,7 +41,8 @@ template <typename T, typename Make, typename ExpectedOwned>
   AllocationLog building;
   building.record([&] { value.emplace(make()); });
   ReleaseRecord record;
-  record.expected_owned = expected_owned(std::as_const(value.value()));
+  // record() ran make(), which either built the value or ended the test program.
+  record.expected_owned = expected_owned(std::as_const(*value));  // NOLINT(bugprone-unchecked-optional-access)
   AllocationLog releasing;
   releasing.record([&] { value.reset(); });
   record.owned = building.still_allocated();
