@@ -126,10 +126,13 @@ std::optional<std::string> settle_options(const ParsedOptions& parsed,
   } else if (parsed.quiet) {
     options.format = ReportFormat::Terse;
   }
+  // Only --format chooses a form that may lack a listing or a report.
   if (options.list && !has_listing_form(options.format)) {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): set, as said above
     return "--format " + *parsed.format + " has no listing form for --list";
   }
   if (!options.list && !has_report_form(options.format)) {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): set, as said above
     return "--format " + *parsed.format + " is not available in this runner";
   }
 

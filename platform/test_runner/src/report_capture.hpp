@@ -27,6 +27,7 @@ class ReportCapture {
   }
   ReportCapture(const ReportCapture&) = delete;
   ReportCapture& operator=(const ReportCapture&) = delete;
+  ~ReportCapture() = default;
 
   /// Ends the capture and hands over what it caught; empty when capture was off.
   [[nodiscard]] std::string finish() {

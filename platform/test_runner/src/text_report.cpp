@@ -12,7 +12,7 @@ std::string count_of(std::size_t count, std::string_view noun) {
 std::string seconds_text(Seconds duration, int decimals) {
   char text[64];
   const int length = std::snprintf(text, sizeof text, "%.*fs", decimals, duration.count());
-  return std::string(text, static_cast<std::size_t>(std::clamp(length, 0, 63)));
+  return {text, static_cast<std::size_t>(std::clamp(length, 0, 63))};
 }
 
 xaru_debug::WriteResult TextReport::write_opening(std::size_t test_count) {

@@ -150,7 +150,9 @@ TEST(RunnerProgram, SeveralThreadsGiveTheSameOutcomes) {
   // Which stop of the process comes first, and so carries the hint, depends on timing.
   const auto without_hint = [](std::string text) {
     const std::string hint = "note: run with XARU_BACKTRACE=1 to show a stack trace\n";
-    for (std::size_t at; (at = text.find(hint)) != std::string::npos;) text.erase(at, hint.size());
+    for (std::size_t at = 0; (at = text.find(hint)) != std::string::npos;) {
+      text.erase(at, hint.size());
+    }
     return text;
   };
   for (const char* threads : {"2", "4", "32"}) {

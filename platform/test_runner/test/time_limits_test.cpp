@@ -14,7 +14,7 @@ using std::chrono::nanoseconds;
 
 TEST(TimeLimits, ParsesWarningAndCriticalMilliseconds) {
   struct Case {
-    const char* text;
+    const char* text = nullptr;
     std::optional<DurationLimits> limits;
   };
   const Case cases[] = {

@@ -30,12 +30,12 @@ class ExpectedStop {
   enum class Mode { NotExpected, Expected, ExpectedWithText };
 
   /// A normal return passes; a stop fails.
-  static constexpr ExpectedStop not_expected() { return ExpectedStop(Mode::NotExpected, ""); }
+  static constexpr ExpectedStop not_expected() { return {Mode::NotExpected, ""}; }
   /// Any stop passes; a normal return fails.
-  static constexpr ExpectedStop expected() { return ExpectedStop(Mode::Expected, ""); }
+  static constexpr ExpectedStop expected() { return {Mode::Expected, ""}; }
   /// Only a stop whose message contains `text` passes; a normal return fails.
   static constexpr ExpectedStop expected_with_text(xaru_debug::StaticText text) {
-    return ExpectedStop(Mode::ExpectedWithText, text);
+    return {Mode::ExpectedWithText, text};
   }
 
   [[nodiscard]] constexpr Mode mode() const { return mode_; }
@@ -58,10 +58,10 @@ class TestFunction {
   using WithState = std::function<TestResult()>;
 
   /// A plain function; `function` must not be null.
-  static constexpr TestFunction plain(Plain function) { return TestFunction(function, nullptr); }
+  static constexpr TestFunction plain(Plain function) { return {function, nullptr}; }
   /// A callable with state; it must outlive every use of the descriptor.
   static constexpr TestFunction with_state(const WithState& function) {
-    return TestFunction(nullptr, &function);
+    return {nullptr, &function};
   }
 
   [[nodiscard]] constexpr bool is_plain() const { return plain_ != nullptr; }
@@ -77,7 +77,7 @@ class TestFunction {
 };
 
 /// One registered test. The fields stand in the order the runner's documentation gives.
-struct TestDescriptor {
+struct TestDescriptor {  // NOLINT(cppcoreguidelines-pro-type-member-init): function has none
   /// The test's identity: filters match it, its thread and its report lines bear it.
   xaru_debug::StaticText name;
   /// Set: the test is not run (and is reported as ignored) unless the runner is told to.
