@@ -85,6 +85,23 @@ std::optional<ReportFormat> parse_format(std::string_view text) {
 
 std::string in_quotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// The message stays one line whatever an argument or a variable holds: a line feed or a
+// carriage return that came with one is written as \n or \r.
+std::string one_line(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 // Fills `options` from `parsed` and the environment; returns the error of an invalid value.
 std::optional<std::string> settle_options(const ParsedOptions& parsed,
                                           const EnvironmentLookup& environment,
@@ -109,10 +126,13 @@ std::optional<std::string> settle_options(const ParsedOptions& parsed,
   } else if (parsed.quiet) {
     options.format = ReportFormat::Terse;
   }
+  // Only --format chooses a form that may lack a listing or a report.
   if (options.list && !has_listing_form(options.format)) {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): set, as said above
     return "--format " + *parsed.format + " has no listing form for --list";
   }
   if (!options.list && !has_report_form(options.format)) {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): set, as said above
     return "--format " + *parsed.format + " is not available in this runner";
   }
 
@@ -180,12 +200,12 @@ CommandLine parse_command_line(std::span<const std::string> arguments,
   } catch (const CLI::CallForAllHelp&) {
     return HelpRequested{app.help("", CLI::AppFormatMode::All)};
   } catch (const CLI::ParseError& error) {
-    return InvalidCommandLine{error.what()};
+    return InvalidCommandLine{one_line(error.what())};
   }
 
   RunOptions options;
   if (auto invalid = settle_options(parsed, environment, options)) {
-    return InvalidCommandLine{std::move(*invalid)};
+    return InvalidCommandLine{one_line(*invalid)};
   }
   return options;
 }
