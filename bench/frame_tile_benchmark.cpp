@@ -21,8 +21,6 @@
 //
 //   xaru_frame_tile_benchmark
 //   xaru_frame_tile_benchmark --benchmark_repetitions=9 --benchmark_filter=/65536
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +31,8 @@
 #include <span>
 #include <utility>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "frame_per_vector.hpp"
 #include "ratio_reporter.hpp"
@@ -200,11 +200,10 @@ int main(int argc, char** argv) {
 
   for (std::int64_t size : {std::int64_t{993}, std::int64_t{64} << 10, std::int64_t{1} << 20,
                             std::int64_t{64} << 20, std::int64_t{1} << 30}) {
-    for (auto [name, function] : {std::pair{"frame_tile", &frame_tile},
-                                  std::pair{"calloc_memcpy", &calloc_memcpy},
-                                  std::pair{"zeroed_memcpy", &zeroed_memcpy},
-                                  std::pair{"memcpy_touched", &memcpy_touched},
-                                  std::pair{"frame_per_vector", &frame_per_vector}}) {
+    for (auto [name, function] :
+         {std::pair{"frame_tile", &frame_tile}, std::pair{"calloc_memcpy", &calloc_memcpy},
+          std::pair{"zeroed_memcpy", &zeroed_memcpy}, std::pair{"memcpy_touched", &memcpy_touched},
+          std::pair{"frame_per_vector", &frame_per_vector}}) {
       benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark(name, function)
                                                       ->Arg(size)
                                                       ->UseRealTime()

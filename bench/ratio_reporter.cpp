@@ -1,7 +1,5 @@
 #include "ratio_reporter.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -12,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace xaru_bench {
 namespace {
@@ -115,12 +115,10 @@ benchmark::ConsoleReporter::OutputOptions console_options(int argc, char** argv)
 }
 
 void add_spread_statistics(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ComputeStatistics("min", [](const std::vector<double>& values) {
-    return std::ranges::min(values);
-  });
-  benchmark->ComputeStatistics("max", [](const std::vector<double>& values) {
-    return std::ranges::max(values);
-  });
+  benchmark->ComputeStatistics(
+      "min", [](const std::vector<double>& values) { return std::ranges::min(values); });
+  benchmark->ComputeStatistics(
+      "max", [](const std::vector<double>& values) { return std::ranges::max(values); });
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {

@@ -12,12 +12,12 @@
 #ifndef XARU_BENCH_RATIO_REPORTER_HPP_
 #define XARU_BENCH_RATIO_REPORTER_HPP_
 
-#include <benchmark/benchmark.h>
-
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace xaru_bench {
 
@@ -26,8 +26,7 @@ namespace xaru_bench {
 /// given, when standard output is a terminal that shows colour; tabular counters only with
 /// `--benchmark_counters_tabular=true`. A reporter handed to the library does not get them
 /// from it, so this reads the same flags from `argv` (the last of each counts).
-[[nodiscard]] benchmark::ConsoleReporter::OutputOptions console_options(int argc,
-                                                                        char** argv);
+[[nodiscard]] benchmark::ConsoleReporter::OutputOptions console_options(int argc, char** argv);
 
 /// Registers "min" and "max" beside the library's aggregates (mean, median, stddev, cv),
 /// so that the spread reaches the reporter also when only aggregates are displayed.
@@ -47,7 +46,9 @@ struct Reference {
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
   RatioReporter(OutputOptions options, std::string subject, std::vector<Reference> references)
-      : ConsoleReporter(options), subject_(std::move(subject)), references_(std::move(references)) {}
+      : ConsoleReporter(options),
+        subject_(std::move(subject)),
+        references_(std::move(references)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;

@@ -240,8 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The chosen write refused.
   RefusingSink refusing(refuse_at, failure);
-  xaru_debug::Formatter f(refusing, refuse_at % 2 == 0 ? xaru_debug::DebugMode::Plain
-                                                       : xaru_debug::DebugMode::Pretty);
+  xaru_debug::Formatter f(
+      refusing, refuse_at % 2 == 0 ? xaru_debug::DebugMode::Plain : xaru_debug::DebugMode::Pretty);
   const xaru_debug::WriteResult result = xaru_debug::write_debug_text(f, text);
   const std::size_t writes = plain_sink.writes().size();
   if (refuse_at == 0 || refuse_at > writes) {

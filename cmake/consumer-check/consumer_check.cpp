@@ -6,12 +6,6 @@
 //
 // Built both against the installed package (find_package) and through add_subdirectory;
 // CI runs it both ways.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +16,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "xaru_debug/to_debug_string.hpp"
 #include "xaru_driver/detail/frame_header.hpp"
@@ -143,9 +143,9 @@ void check_refused_new() {
 // relative to the library's source tree.
 void check_stop_report(const char* mode, std::string_view location) {
   const ChildRun run = run_self(mode);
-  const bool exited = expect(WIFEXITED(run.wait_status) &&
-                                 WEXITSTATUS(run.wait_status) == xaru_runtime::STOP_EXIT_STATUS,
-                             "a stop under run_process ends the process with status 101");
+  const bool exited = expect(
+      WIFEXITED(run.wait_status) && WEXITSTATUS(run.wait_status) == xaru_runtime::STOP_EXIT_STATUS,
+      "a stop under run_process ends the process with status 101");
   const std::string expected = std::string(" stopped at ") + std::string(location) + ":";
   const bool relative =
       expect(run.error_output.find(expected) != std::string::npos,

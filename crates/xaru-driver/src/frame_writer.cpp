@@ -33,8 +33,7 @@ std::size_t frames_for(std::size_t image_size) {
 
 bool can_store_frames(FrameStores stores) {
   switch (stores) {
-    case FrameStores::Portable:
-      return true;
+    case FrameStores::Portable: return true;
     case FrameStores::Vector:
     case FrameStores::Streaming:
 #if defined(__x86_64__)
@@ -94,8 +93,7 @@ void write_frames(std::span<std::byte> output, std::uint32_t physical_tile,
 #endif
 
   // The last frame, the only one that can carry fewer bytes and the only one flagged.
-  const std::span<std::byte> destination =
-      subrange(out, checked_mul(last, FRAME_SIZE), FRAME_SIZE);
+  const std::span<std::byte> destination = subrange(out, checked_mul(last, FRAME_SIZE), FRAME_SIZE);
   write_frame_header(destination, last, frames, physical_tile);
   const std::size_t source = checked_mul(last, FRAME_PAYLOAD_SIZE);
   const std::size_t size = std::min(FRAME_PAYLOAD_SIZE, checked_sub(n, source));

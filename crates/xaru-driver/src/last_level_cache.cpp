@@ -24,8 +24,7 @@ std::size_t cache_size_from_cpu() {
   unsigned leaf = 4;
   if (ebx == signature_AMD_ebx) {
     constexpr unsigned TOPOLOGY_EXTENSIONS = 1u << 22;
-    if (__get_cpuid(0x8000'0001, &eax, &ebx, &ecx, &edx) == 0 ||
-        (ecx & TOPOLOGY_EXTENSIONS) == 0) {
+    if (__get_cpuid(0x8000'0001, &eax, &ebx, &ecx, &edx) == 0 || (ecx & TOPOLOGY_EXTENSIONS) == 0) {
       return 0;
     }
     leaf = 0x8000'001D;

@@ -4,10 +4,9 @@
 #include <variant>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <kj/exception.h>
 #include <kj/string.h>
-
-#include <gtest/gtest.h>
 
 #include "xaru_driver/driver_error.hpp"
 #include "xaru_errors/elf_error.hpp"
@@ -119,9 +118,8 @@ TEST(DriverErrorRelease, IoFreesOnlyWhatTheSourceOwns) {
   const ReleaseRecord record = build_and_release<DriverError>(
       [] {
         return DriverError(DriverError::Io{
-            "read package",
-            IoError::with_error(IoErrorKind::InvalidData,
-                                DriverError(DriverError::Invalid{LONG_TEXT}))});
+            "read package", IoError::with_error(IoErrorKind::InvalidData,
+                                                DriverError(DriverError::Invalid{LONG_TEXT}))});
       },
       owns_nothing);
   ASSERT_FALSE(record.overflowed);

@@ -6,10 +6,9 @@
 #include <type_traits>
 #include <variant>
 
+#include <gtest/gtest.h>
 #include <kj/exception.h>
 #include <kj/string.h>
-
-#include <gtest/gtest.h>
 
 #include "xaru_debug/formatter.hpp"
 #include "xaru_debug/to_debug_string.hpp"
@@ -54,8 +53,7 @@ const Case MESSAGE_CASES[] = {
      "Invalid(\n"
      "    \"cannot frame empty tile image\",\n"
      ")"},
-    {"Invalid, empty", [] { return DriverError(DriverError::Invalid{""}); },
-     R"(Invalid(""))",
+    {"Invalid, empty", [] { return DriverError(DriverError::Invalid{""}); }, R"(Invalid(""))",
      "Invalid(\n"
      "    \"\",\n"
      ")"},
@@ -65,8 +63,7 @@ const Case MESSAGE_CASES[] = {
      "    \"a\\\"b\",\n"
      ")"},
     {"Invalid, backslash and line feed",
-     [] { return DriverError(DriverError::Invalid{"a\\b\nc"}); },
-     R"(Invalid("a\\b\nc"))",
+     [] { return DriverError(DriverError::Invalid{"a\\b\nc"}); }, R"(Invalid("a\\b\nc"))",
      "Invalid(\n"
      "    \"a\\\\b\\nc\",\n"
      ")"},
@@ -75,8 +72,7 @@ const Case MESSAGE_CASES[] = {
      "Timeout(\n"
      "    \"tile 17 did not answer\",\n"
      ")"},
-    {"Timeout, empty", [] { return DriverError(DriverError::Timeout{""}); },
-     R"(Timeout(""))",
+    {"Timeout, empty", [] { return DriverError(DriverError::Timeout{""}); }, R"(Timeout(""))",
      "Timeout(\n"
      "    \"\",\n"
      ")"},
@@ -134,9 +130,8 @@ const Case IO_CASES[] = {
     {"owned inner error",
      [] {
        return DriverError(DriverError::Io{
-           "read package",
-           IoError::with_error(IoErrorKind::InvalidData,
-                               PackageError(PackageError::Invalid{"abc"}))});
+           "read package", IoError::with_error(IoErrorKind::InvalidData,
+                                               PackageError(PackageError::Invalid{"abc"}))});
      },
      R"(Io { operation: "read package", )"
      R"(source: Custom { kind: InvalidData, error: Invalid("abc") } })",
@@ -195,8 +190,8 @@ const Case PACKAGE_CASES[] = {
      ")"},
     {"Utf8",
      [] {
-       return DriverError(DriverError::Package{
-           PackageError(PackageError::Utf8{xaru_errors::Utf8Error(3, 1)})});
+       return DriverError(
+           DriverError::Package{PackageError(PackageError::Utf8{xaru_errors::Utf8Error(3, 1)})});
      },
      "Package(Utf8(Utf8Error { valid_up_to: 3, error_len: Some(1) }))",
      "Package(\n"

@@ -4,9 +4,6 @@
 // Only calls made on a thread inside an AllocationWatch are counted or refused, so the test
 // framework's own allocations pass untouched.
 
-#include <gtest/gtest.h>
-#include <sys/mman.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -14,6 +11,10 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
+
+#include <gtest/gtest.h>
 
 #include "xaru_driver/detail/frame_writer.hpp"
 #include "xaru_driver/frame.hpp"
@@ -80,8 +81,8 @@ extern "C" void* __wrap_malloc(std::size_t size) {
   return refusing ? nullptr : __real_malloc(size);
 }
 
-extern "C" void* __wrap_mmap(void* address, std::size_t length, int protection, int flags,
-                             int fd, off_t offset) {
+extern "C" void* __wrap_mmap(void* address, std::size_t length, int protection, int flags, int fd,
+                             off_t offset) {
   if (watched != nullptr) {
     ++watched->mmap_calls;
     watched->mmap_length += length;

@@ -1,10 +1,10 @@
 #include "xaru_driver/detail/frame_header.hpp"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include <gtest/gtest.h>
 
 #include "xaru_driver/frame_layout.hpp"
 

@@ -1,8 +1,5 @@
 #include "xaru_driver/frame.hpp"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +9,10 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "xaru_debug/text_sink.hpp"
 #include "xaru_debug/to_debug_string.hpp"
@@ -36,12 +37,9 @@ constexpr FrameStores EVERY_WAY[] = {FrameStores::Portable, FrameStores::Vector,
 
 const char* name_of(FrameStores stores) {
   switch (stores) {
-    case FrameStores::Portable:
-      return "portable";
-    case FrameStores::Vector:
-      return "vector";
-    case FrameStores::Streaming:
-      return "streaming";
+    case FrameStores::Portable: return "portable";
+    case FrameStores::Vector: return "vector";
+    case FrameStores::Streaming: return "streaming";
   }
   return "?";
 }
@@ -51,7 +49,8 @@ static_assert(std::is_same_v<decltype(FRAME_FLAG_FINAL), const std::uint32_t>);
 static_assert(xaru_driver::FRAME_SIZE == 1024 && xaru_driver::FRAME_HEADER_SIZE == 16 &&
               xaru_driver::FRAME_PAYLOAD_SIZE == 992 && xaru_driver::FRAME_TRAILER_SIZE == 16 &&
               FRAME_FLAG_FINAL == 134217728);
-static_assert(!std::is_copy_constructible_v<FrameBuffer> && !std::is_copy_assignable_v<FrameBuffer>);
+static_assert(!std::is_copy_constructible_v<FrameBuffer> &&
+              !std::is_copy_assignable_v<FrameBuffer>);
 static_assert(std::is_nothrow_move_constructible_v<FrameBuffer>);
 
 std::vector<std::byte> random_image(std::size_t size, std::uint32_t seed) {
@@ -127,9 +126,8 @@ TEST(FrameTile, RefusesAnEmptyImage) {
 // one ending on a frame boundary, and a few drawn at random; each for the lowest, an
 // ordinary and the highest tile.
 TEST(FrameTile, EveryByteFollowsTheLayout) {
-  std::vector<std::size_t> lengths = {1,           991,         992,           993,
-                                      1984,        1985,        992 * 64 + 1,  std::size_t{992} * 2200,
-                                      MAPPED + 12345};
+  std::vector<std::size_t> lengths = {
+      1, 991, 992, 993, 1984, 1985, 992 * 64 + 1, std::size_t{992} * 2200, MAPPED + 12345};
   std::mt19937 random(20261218);
   std::uniform_int_distribution<std::size_t> length_of(1, 300'000);
   for (int i = 0; i < 4; ++i) lengths.push_back(length_of(random));
@@ -204,10 +202,10 @@ TEST(WriteFrames, RefusesAShortOutput) {
             xaru_driver::detail::write_frames(output.bytes().first(length), 17, image, stores),
             xaru_runtime::Stop);
       }
-      EXPECT_NE(report.text().find("sub-range at offset 0 with length " +
-                                   std::to_string(framed) + " is out of bounds for a range of length " +
-                                   std::to_string(length)),
-                std::string::npos)
+      EXPECT_NE(
+          report.text().find("sub-range at offset 0 with length " + std::to_string(framed) +
+                             " is out of bounds for a range of length " + std::to_string(length)),
+          std::string::npos)
           << report.text();
       for (const std::byte b : output.bytes()) ASSERT_EQ(b, std::byte{0});
     }
@@ -223,8 +221,8 @@ TEST(FrameTile, LastFrameOfTwoInBytes) {
   ASSERT_EQ(framed->size(), 2 * FRAME_SIZE);
   const std::span<const std::byte> frame = framed->bytes().subspan(FRAME_SIZE, FRAME_SIZE);
 
-  constexpr std::array<unsigned char, 18> HEAD = {1, 0, 0, 0, 17, 0, 0, 0, 0, 0,
-                                                  0, 8, 0, 0, 0, 0, 0x5A, 0};
+  constexpr std::array<unsigned char, 18> HEAD = {1, 0, 0, 0, 17, 0, 0, 0,    0,
+                                                  0, 0, 8, 0, 0,  0, 0, 0x5A, 0};
   for (std::size_t i = 0; i < HEAD.size(); ++i) {
     EXPECT_EQ(frame[i], std::byte{HEAD[i]}) << "at " << i;
   }

@@ -1,9 +1,8 @@
 #include "xaru_package/capnp_exception.hpp"
 
+#include <gtest/gtest.h>
 #include <kj/exception.h>
 #include <kj/string.h>
-
-#include <gtest/gtest.h>
 
 #include "xaru_debug/formatter.hpp"
 #include "xaru_debug_testing/failing_sink.hpp"

@@ -6,10 +6,9 @@
 #include <variant>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <kj/exception.h>
 #include <kj/string.h>
-
-#include <gtest/gtest.h>
 
 #include "xaru_errors/io_error.hpp"
 #include "xaru_errors/utf8_error.hpp"
@@ -61,21 +60,18 @@ TEST(PackageErrorRelease, FreesExactlyWhatTheVariantOwns) {
        },
        owns_capnp_detail},
       {"Io of an os error number frees nothing",
-       [] { return PackageError(PackageError::Io{IoError::from_os_error(ENOENT)}); },
-       owns_nothing},
+       [] { return PackageError(PackageError::Io{IoError::from_os_error(ENOENT)}); }, owns_nothing},
       {"Io of a static message frees nothing",
        [] {
          return PackageError(PackageError::Io{IoError::with_message(IoErrorKind::Other, "x")});
        },
        owns_nothing},
       {"Utf8 frees nothing",
-       [] { return PackageError(PackageError::Utf8{xaru_errors::Utf8Error(3, 1)}); },
-       owns_nothing},
+       [] { return PackageError(PackageError::Utf8{xaru_errors::Utf8Error(3, 1)}); }, owns_nothing},
       {"SchemaEnum frees nothing",
        [] { return PackageError(PackageError::SchemaEnum{xaru_package::NotInSchema(7)}); },
        owns_nothing},
-      {"Invalid frees its text",
-       [] { return PackageError(PackageError::Invalid{LONG_TEXT}); },
+      {"Invalid frees its text", [] { return PackageError(PackageError::Invalid{LONG_TEXT}); },
        owns_invalid_text},
   };
   for (const Case& c : cases) {

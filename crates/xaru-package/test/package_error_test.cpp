@@ -5,10 +5,9 @@
 #include <type_traits>
 #include <variant>
 
+#include <gtest/gtest.h>
 #include <kj/exception.h>
 #include <kj/string.h>
-
-#include <gtest/gtest.h>
 
 #include "xaru_debug/formatter.hpp"
 #include "xaru_debug/to_debug_string.hpp"
@@ -82,18 +81,15 @@ const Case CASES[] = {
      "        65535,\n"
      "    ),\n"
      ")"},
-    {"Invalid", [] { return PackageError(PackageError::Invalid{"abc"}); },
-     R"(Invalid("abc"))",
+    {"Invalid", [] { return PackageError(PackageError::Invalid{"abc"}); }, R"(Invalid("abc"))",
      "Invalid(\n"
      "    \"abc\",\n"
      ")"},
-    {"Invalid, empty", [] { return PackageError(PackageError::Invalid{""}); },
-     R"(Invalid(""))",
+    {"Invalid, empty", [] { return PackageError(PackageError::Invalid{""}); }, R"(Invalid(""))",
      "Invalid(\n"
      "    \"\",\n"
      ")"},
-    {"Invalid, quote and line feed",
-     [] { return PackageError(PackageError::Invalid{"a\"b\nc"}); },
+    {"Invalid, quote and line feed", [] { return PackageError(PackageError::Invalid{"a\"b\nc"}); },
      R"(Invalid("a\"b\nc"))",
      "Invalid(\n"
      "    \"a\\\"b\\nc\",\n"

@@ -15,8 +15,7 @@ bool has_grapheme_extend(char32_t c) {
 
 bool is_printable(char32_t c) {
   switch (static_cast<UCharCategory>(u_charType(to_icu(c)))) {
-    case U_SPACE_SEPARATOR:
-      return c == U' ';
+    case U_SPACE_SEPARATOR: return c == U' ';
     case U_UNASSIGNED:  // also U_GENERAL_OTHER_TYPES, Cn
     case U_LINE_SEPARATOR:
     case U_PARAGRAPH_SEPARATOR:
@@ -47,8 +46,7 @@ bool is_printable(char32_t c) {
     case U_MODIFIER_SYMBOL:
     case U_OTHER_SYMBOL:
     case U_INITIAL_PUNCTUATION:
-    case U_FINAL_PUNCTUATION:
-      return true;
+    case U_FINAL_PUNCTUATION: return true;
   }
   return false;  // not reached: the switch names every category
 }

@@ -92,8 +92,7 @@ TEST(DebugShapes, RenderInBothForms) {
        "Invalid(\n"
        "    \"cannot frame empty tile image\",\n"
        ")"},
-      {"tuple, two fields", rendering_of(Point{-1, 9'000'000'000}),
-       "Point(-1, 9000000000)",
+      {"tuple, two fields", rendering_of(Point{-1, 9'000'000'000}), "Point(-1, 9000000000)",
        "Point(\n"
        "    -1,\n"
        "    9000000000,\n"

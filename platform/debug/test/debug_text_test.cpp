@@ -1,3 +1,5 @@
+#include "xaru_debug/debug_text.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -5,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "xaru_debug/debug.hpp"
-#include "xaru_debug/debug_text.hpp"
 #include "xaru_debug/formatter.hpp"
 #include "xaru_debug/text_sink.hpp"
 #include "xaru_debug_testing/failing_sink.hpp"
@@ -101,7 +102,10 @@ TEST(DebugText, KeepsPrintableAsciiUnchanged) {
 // characters around it and right after it are kept.
 constexpr TextCase INVALID_UTF8_CASES[] = {
     {"byte FF", "\xff", R"("\x{ff}")"},
-    {"byte FE between letters", "a\xfe" "b", R"("a\x{fe}b")"},
+    {"byte FE between letters",
+     "a\xfe"
+     "b",
+     R"("a\x{fe}b")"},
     {"stray continuation byte", "\x80", R"("\x{80}")"},
     {"two stray continuation bytes", "\xbf\x80", R"("\x{bf}\x{80}")"},
     {"C0 lead, overlong NUL", "\xc0\x80", R"("\x{c0}\x{80}")"},
@@ -115,9 +119,11 @@ constexpr TextCase INVALID_UTF8_CASES[] = {
     {"truncated at the end", "\xe2\x82", R"("\x{e2}\x{82}")"},
     {"truncated four-byte at the end", "\xf0\x9f\x98", R"("\x{f0}\x{9f}\x{98}")"},
     // The rest of the character lies just past the text's end and must not be read.
-    {"truncated by the end of the text", std::string_view("\xe2\x82\xac", 2),
-     R"("\x{e2}\x{82}")"},
-    {"truncated before a letter", "\xe2\x82" "A", R"("\x{e2}\x{82}A")"},
+    {"truncated by the end of the text", std::string_view("\xe2\x82\xac", 2), R"("\x{e2}\x{82}")"},
+    {"truncated before a letter",
+     "\xe2\x82"
+     "A",
+     R"("\x{e2}\x{82}A")"},
     {"lead before a valid character", "\xc3\xc3\xa9", "\"\\x{c3}\u00e9\""},
     {"truncated before a valid character", "\xf0\x9f\xe2\x82\xac", "\"\\x{f0}\\x{9f}\u20ac\""},
     {"last valid before the surrogates U+D7FF (Cn)", "\xed\x9f\xbf", R"("\u{d7ff}")"},
@@ -158,8 +164,8 @@ TEST(DebugText, WritesNoEmptyRuns) {
   WriteLog log;
   Formatter f(log);
   ASSERT_TRUE(xaru_debug::write_debug_text(f, "\tab\n\"c\\").has_value());
-  EXPECT_EQ(log.writes, (std::vector<std::string>{"\"", "\\t", "ab", "\\n", "\\\"", "c",
-                                                  "\\\\", "\""}));
+  EXPECT_EQ(log.writes,
+            (std::vector<std::string>{"\"", "\\t", "ab", "\\n", "\\\"", "c", "\\\\", "\""}));
 }
 
 // Owned and static texts take the same debug form through debug_fmt.

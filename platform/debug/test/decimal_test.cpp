@@ -1,10 +1,11 @@
+#include "xaru_debug/decimal.hpp"
+
 #include <cstdint>
 #include <limits>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "xaru_debug/decimal.hpp"
 #include "xaru_debug/formatter.hpp"
 #include "xaru_debug_testing/failing_sink.hpp"
 
@@ -33,10 +34,8 @@ TEST(Decimal, WritesEveryWidthToItsExtremes) {
       {"int16 min", decimal_of(std::numeric_limits<std::int16_t>::min()), "-32768"},
       {"int32 min", decimal_of(std::numeric_limits<std::int32_t>::min()), "-2147483648"},
       {"uint32 max", decimal_of(std::numeric_limits<std::uint32_t>::max()), "4294967295"},
-      {"int64 min", decimal_of(std::numeric_limits<std::int64_t>::min()),
-       "-9223372036854775808"},
-      {"uint64 max", decimal_of(std::numeric_limits<std::uint64_t>::max()),
-       "18446744073709551615"},
+      {"int64 min", decimal_of(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+      {"uint64 max", decimal_of(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
   };
   for (const DecimalCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,3 +1,5 @@
+#include "xaru_debug/indenting_writer.hpp"
+
 #include <deque>
 #include <string>
 #include <string_view>
@@ -6,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "xaru_debug/formatter.hpp"
-#include "xaru_debug/indenting_writer.hpp"
 #include "xaru_debug/write_result.hpp"
 #include "xaru_debug_testing/failing_sink.hpp"
 
@@ -19,7 +20,7 @@ using xaru_debug::WriteResult;
 
 struct IndentCase {
   const char* name;
-  int depth;                            // writers stacked over the sink
+  int depth;                             // writers stacked over the sink
   std::vector<std::string_view> writes;  // made through the innermost writer, in order
   std::string_view expected;
 };
@@ -43,8 +44,7 @@ TEST(IndentingWriter, IndentsEveryLineByFourSpacesPerLevel) {
       {"two lines", 1, {"a\nb"}, "    a\n    b"},
       {"nothing after a final line feed", 1, {"a\nb\n"}, "    a\n    b\n"},
       {"line continued over writes", 1, {"ab", "c\nd", "e"}, "    abc\n    de"},
-      {"line feed ends one write, next line starts the next", 1, {"a\n", "b"},
-       "    a\n    b"},
+      {"line feed ends one write, next line starts the next", 1, {"a\n", "b"}, "    a\n    b"},
       {"empty line in between", 1, {"a\n\nb"}, "    a\n    \n    b"},
       {"empty writes write nothing", 1, {"", "a", ""}, "    a"},
       {"two levels", 2, {"a\nb"}, "        a\n        b"},

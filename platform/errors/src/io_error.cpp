@@ -77,9 +77,9 @@ xaru_debug::WriteResult debug_fmt(const IoError& error, xaru_debug::Formatter& f
       const detail::CustomRecord& record = *custom.record;
       return xaru_debug::DebugStruct(f, "Custom")
           .field("kind", record.kind)
-          .field_with("error", [&record](xaru_debug::Formatter& inner) {
-            return record.error->debug(inner);
-          })
+          .field_with(
+              "error",
+              [&record](xaru_debug::Formatter& inner) { return record.error->debug(inner); })
           .finish();
     }
   };

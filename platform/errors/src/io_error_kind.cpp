@@ -93,7 +93,7 @@ IoErrorKind kind_from_os_error(std::int32_t code) {
     case errc::not_enough_memory: return IoErrorKind::OutOfMemory;
     default: break;
   }
-  // Linux numbers that std::errc does not name.
+    // Linux numbers that std::errc does not name.
 #ifdef ESTALE
   if (code == ESTALE) return IoErrorKind::StaleNetworkFileHandle;
 #endif

@@ -64,8 +64,7 @@ const TextCase TEXT_CASES[] = {
      "    kind: Uncategorized,\n"
      "    message: \"Unknown error -7\",\n"
      "}"},
-    {"bare kind", [] { return IoError::from_kind(IoErrorKind::TimedOut); },
-     "Kind(TimedOut)",
+    {"bare kind", [] { return IoError::from_kind(IoErrorKind::TimedOut); }, "Kind(TimedOut)",
      "Kind(\n"
      "    TimedOut,\n"
      ")"},
@@ -76,8 +75,7 @@ const TextCase TEXT_CASES[] = {
      "    kind: InvalidData,\n"
      "    message: \"tile \\\"table\\\"\\ttruncated\",\n"
      "}"},
-    {"kind with empty static message",
-     [] { return IoError::with_message(IoErrorKind::Other, ""); },
+    {"kind with empty static message", [] { return IoError::with_message(IoErrorKind::Other, ""); },
      R"(SimpleMessage { kind: Other, message: "" })",
      "SimpleMessage {\n"
      "    kind: Other,\n"
@@ -153,9 +151,8 @@ TEST(IoError, MoveHandsOverTheInnerError) {
 // The static-message form takes string literals only: a pointer or an owned text that could
 // dangle does not compile.
 template <typename Message>
-concept MessageAccepted = requires(Message message) {
-  IoError::with_message(IoErrorKind::Other, message);
-};
+concept MessageAccepted =
+    requires(Message message) { IoError::with_message(IoErrorKind::Other, message); };
 static_assert(!MessageAccepted<const char*>);
 static_assert(!MessageAccepted<std::string>);
 static_assert(!MessageAccepted<std::string_view>);
@@ -163,9 +160,8 @@ static_assert(!MessageAccepted<std::string_view>);
 // The owned form owns its inner error: a pointer or a view, which would own nothing of the
 // text they show, is refused.
 template <typename Inner>
-concept InnerErrorAccepted = requires(Inner inner) {
-  IoError::with_error(IoErrorKind::Other, std::move(inner));
-};
+concept InnerErrorAccepted =
+    requires(Inner inner) { IoError::with_error(IoErrorKind::Other, std::move(inner)); };
 static_assert(InnerErrorAccepted<TileTableError>);
 static_assert(InnerErrorAccepted<std::string>);
 static_assert(!InnerErrorAccepted<const char*>);

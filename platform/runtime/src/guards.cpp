@@ -26,9 +26,8 @@ void stop_div_by_zero(std::size_t a, Here here) {
 }
 
 void stop_range_outside(std::size_t offset, std::size_t length, std::size_t size, Here here) {
-  stop("sub-range at offset " + std::to_string(offset) + " with length " +
-           std::to_string(length) + " is out of bounds for a range of length " +
-           std::to_string(size),
+  stop("sub-range at offset " + std::to_string(offset) + " with length " + std::to_string(length) +
+           " is out of bounds for a range of length " + std::to_string(size),
        here);
 }
 

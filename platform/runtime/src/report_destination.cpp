@@ -26,8 +26,7 @@ void write_report(std::string_view text) {
   detail::write_all_to_fd(STDERR_FILENO, text);
 }
 
-ReportRedirect::ReportRedirect(xaru_debug::TextSink& sink) noexcept
-    : previous_(current_sink) {
+ReportRedirect::ReportRedirect(xaru_debug::TextSink& sink) noexcept : previous_(current_sink) {
   current_sink = &sink;
 }
 

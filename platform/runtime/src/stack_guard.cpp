@@ -58,7 +58,7 @@ void handle_fault(int signal_number, siginfo_t* info, void* /*context*/) {
   // Not an overflow: with the default action back, returning re-runs a faulting
   // instruction, which then ends the process the ordinary way. A sent signal would not
   // come again, so it is raised anew; it stays blocked until this handler returns.
-  struct sigaction action {};
+  struct sigaction action{};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   sigaction(signal_number, &action, nullptr);
@@ -71,10 +71,10 @@ bool install_fault_handlers() {
   static const bool installed = [] {
     bool any = false;
     for (const int signal_number : {SIGSEGV, SIGBUS}) {
-      struct sigaction current {};
+      struct sigaction current{};
       if (sigaction(signal_number, nullptr, &current) != 0) continue;
       if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
-      struct sigaction action {};
+      struct sigaction action{};
       action.sa_sigaction = handle_fault;
       action.sa_flags = SA_SIGINFO | SA_ONSTACK;
       sigemptyset(&action.sa_mask);
@@ -138,8 +138,7 @@ ThreadStackGuard::ThreadStackGuard() {
     const auto minimum = static_cast<std::size_t>(std::max(sysconf(_SC_SIGSTKSZ), 0L));
     const std::size_t usable = std::max(minimum, std::size_t{64} * 1024);
     const std::size_t size = page + (usable + page - 1) / page * page;
-    void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                         -1, 0);
+    void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED) return;
     if (mprotect(mapping, page, PROT_NONE) != 0) {
       munmap(mapping, size);

@@ -37,9 +37,7 @@ thread_local NameOwner name_owner;
 // The kernel keeps 15 bytes and the terminating NUL.
 constexpr std::size_t OS_NAME_CAPACITY = 15;
 
-bool is_utf8_continuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
-}
+bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; }
 
 }  // namespace
 

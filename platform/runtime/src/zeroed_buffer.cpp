@@ -1,10 +1,10 @@
 #include "xaru_runtime/zeroed_buffer.hpp"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "xaru_runtime/allocation_failure.hpp"
 
@@ -25,8 +25,8 @@ std::byte* map_huge_page_aligned(std::size_t size) {
   if (__builtin_add_overflow(size, ZeroedBuffer::HUGE_PAGE_SIZE, &reserved)) {
     report_allocation_failure(size);
   }
-  void* mapping = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                       -1, 0);
+  void* mapping =
+      mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) report_allocation_failure(size);
 
   const auto start = reinterpret_cast<std::uintptr_t>(mapping);

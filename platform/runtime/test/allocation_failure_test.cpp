@@ -2,10 +2,10 @@
 // child links (xaru::allocation_failure_new).
 #include "xaru_runtime/allocation_failure.hpp"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "address_sanitizer.hpp"
 #include "child_process.hpp"

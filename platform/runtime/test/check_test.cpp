@@ -1,13 +1,13 @@
 #include "xaru_runtime/check.hpp"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <source_location>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "catch_stop.hpp"
 #include "xaru_runtime/guards.hpp"

@@ -3,8 +3,6 @@
 #ifndef XARU_RUNTIME_TEST_CHILD_PROCESS_HPP_
 #define XARU_RUNTIME_TEST_CHILD_PROCESS_HPP_
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -13,6 +11,8 @@
 #include <vector>
 
 #include <sys/types.h>
+
+#include <gtest/gtest.h>
 
 #include "xaru_runtime_testing/run_program.hpp"
 
@@ -40,8 +40,7 @@ inline xaru_runtime_testing::ProgramRun child_run(std::vector<std::string> argum
 }
 
 /// Runs it; a child that cannot be started fails the test and yields an empty outcome.
-inline xaru_runtime_testing::ProgramOutcome run_child(
-    const xaru_runtime_testing::ProgramRun& run) {
+inline xaru_runtime_testing::ProgramOutcome run_child(const xaru_runtime_testing::ProgramRun& run) {
   auto outcome = xaru_runtime_testing::run_program(run);
   if (!outcome) {
     ADD_FAILURE() << "cannot run " << run.program << ": " << outcome.error().message();
@@ -70,9 +69,9 @@ inline std::vector<StopSite> stop_sites(std::string_view output) {
     const std::size_t end = output.find('\n');
     const std::string_view line = output.substr(0, end);
     const std::size_t blank = line.find(' ');
-    sites.push_back({static_cast<pid_t>(std::stol(std::string(line.substr(0, blank)))),
-                     std::string(line.substr(blank == std::string_view::npos ? line.size()
-                                                                             : blank + 1))});
+    sites.push_back(
+        {static_cast<pid_t>(std::stol(std::string(line.substr(0, blank)))),
+         std::string(line.substr(blank == std::string_view::npos ? line.size() : blank + 1))});
     output.remove_prefix(end == std::string_view::npos ? output.size() : end + 1);
   }
   return sites;

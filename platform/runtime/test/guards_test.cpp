@@ -1,7 +1,5 @@
 #include "xaru_runtime/guards.hpp"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +9,11 @@
 #include <span>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "catch_stop.hpp"
-#include "xaru_debug_testing/failing_sink.hpp"
 #include "xaru_debug/to_debug_string.hpp"
+#include "xaru_debug_testing/failing_sink.hpp"
 #include "xaru_runtime/stop.hpp"
 
 namespace {
@@ -127,9 +127,8 @@ TEST(Guards, SubrangeOnTheBoundsDoesNotTrip) {
 TEST(Guards, CopyRangeCopiesEqualLengths) {
   std::array<std::uint8_t, 6> destination{0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
   const std::array<std::uint8_t, 4> source{1, 2, 3, 4};
-  const auto stop = catch_stop([&] {
-    xaru_runtime::copy_range(std::span(destination).subspan(1, 4), std::span(source));
-  });
+  const auto stop = catch_stop(
+      [&] { xaru_runtime::copy_range(std::span(destination).subspan(1, 4), std::span(source)); });
   EXPECT_FALSE(stop.has_value());
   EXPECT_EQ(destination, (std::array<std::uint8_t, 6>{0xEE, 1, 2, 3, 4, 0xEE}));
 }

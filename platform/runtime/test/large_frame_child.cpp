@@ -13,7 +13,6 @@
 #include <thread>
 
 #include <pthread.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -92,8 +91,7 @@ void reuse_stack() {
     auto named = xaru_runtime::spawn_named_thread(
         argument(2), [&named_low_end] { named_low_end = stack_low_end(); });
     if (!named) {
-      xaru_runtime::stop("no thread: " + named.error().message(),
-                         std::source_location::current());
+      xaru_runtime::stop("no thread: " + named.error().message(), std::source_location::current());
     }
   }
   std::uintptr_t plain_low_end = 0;
@@ -114,8 +112,7 @@ void run_mode() {
   } else if (mode == "unprobed-thread" || mode == "probed-thread") {
     auto thread = xaru_runtime::spawn_named_thread(argument(2), [probed] { overflow(probed); });
     if (!thread) {
-      xaru_runtime::stop("no thread: " + thread.error().message(),
-                         std::source_location::current());
+      xaru_runtime::stop("no thread: " + thread.error().message(), std::source_location::current());
     }
   } else if (mode == "reuse-stack") {
     reuse_stack();

@@ -1,7 +1,5 @@
 #include "xaru_runtime/named_thread.hpp"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <string>
 #include <system_error>
@@ -9,6 +7,8 @@
 
 #include <pthread.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "xaru_runtime/thread_identity.hpp"
 

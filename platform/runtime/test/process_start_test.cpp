@@ -1,16 +1,16 @@
 #include "xaru_runtime/process_start.hpp"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "child_process.hpp"
 
 namespace {
 
-using xaru_runtime_testing::StreamSetup;
 using xaru_runtime_test::child_run;
 using xaru_runtime_test::run_child;
+using xaru_runtime_testing::StreamSetup;
 
 TEST(ProcessStart, CapturesArgumentsAndReturnsZeroAfterEntry) {
   const auto outcome =
@@ -36,8 +36,8 @@ TEST(ProcessStart, OpensClosedStandardStreamOnNullDevice) {
     // The child describes its streams on both outputs, one of which may be the null device.
     const std::string& description = closed == 1 ? outcome.error_output : outcome.output;
     for (int fd = 0; fd <= 2; ++fd) {
-      const std::string expected = std::to_string(fd) + " -> " +
-                                   (fd == closed ? std::string("/dev/null") : "pipe:[");
+      const std::string expected =
+          std::to_string(fd) + " -> " + (fd == closed ? std::string("/dev/null") : "pipe:[");
       EXPECT_NE(description.find(expected), std::string::npos) << description;
     }
   }
@@ -76,8 +76,8 @@ TEST(ProcessStart, FailedWritesToStandardOutputEndInReportedStop) {
                                  ") stopped at " + std::string(xaru_runtime_test::CHILD_SOURCE) +
                                  ":";
       EXPECT_TRUE(outcome.error_output.starts_with(header)) << outcome.error_output;
-      EXPECT_TRUE(outcome.error_output.ends_with(
-          ":\n" + c.error_message + "\n" + std::string(xaru_runtime_test::STACK_TRACE_HINT)))
+      EXPECT_TRUE(outcome.error_output.ends_with(":\n" + c.error_message + "\n" +
+                                                 std::string(xaru_runtime_test::STACK_TRACE_HINT)))
           << outcome.error_output;
     }
   }

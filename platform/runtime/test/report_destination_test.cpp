@@ -1,12 +1,12 @@
 #include "xaru_runtime/report_destination.hpp"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <source_location>
 #include <string>
 
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "catch_stop.hpp"
 #include "xaru_debug/text_sink.hpp"

@@ -1,7 +1,5 @@
 #include "xaru_runtime/reporter.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -9,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "child_process.hpp"
 #include "long_message.hpp"
@@ -72,7 +72,7 @@ TEST(Reporter, ShowsStackTraceOnEveryStopWhenSwitchedOn) {
   const std::size_t second_at = err.find(second);
   ASSERT_NE(second_at, std::string::npos) << err;
   for (const std::string& trace : {err.substr(first.size(), second_at - first.size()),
-                                  err.substr(second_at + second.size())}) {
+                                   err.substr(second_at + second.size())}) {
     EXPECT_TRUE(trace.starts_with("stack backtrace:\n  0: ")) << trace;
     EXPECT_NE(trace.find(": xaru_runtime::stop("), std::string::npos) << trace;
     EXPECT_NE(trace.find("stop_here("), std::string::npos) << trace;
@@ -91,8 +91,8 @@ TEST(Reporter, NamesNamedThreadInFull) {
   ASSERT_EQ(sites.size(), 1u) << outcome.output;
   EXPECT_NE(sites[0].thread_id, outcome.pid);
   EXPECT_EQ(outcome.error_output,
-            stop_report("tests::framing_marks_final_packet", sites[0].thread_id,
-                        sites[0].location, "stopped on a named thread") +
+            stop_report("tests::framing_marks_final_packet", sites[0].thread_id, sites[0].location,
+                        "stopped on a named thread") +
                 std::string(STACK_TRACE_HINT));
 }
 
@@ -104,10 +104,9 @@ void expect_whole_long_report(const xaru_runtime_testing::ProgramOutcome& outcom
   EXPECT_EQ(outcome.exit_status, 101);
   const auto sites = stop_sites(outcome.output);
   ASSERT_EQ(sites.size(), 1u) << outcome.output;
-  const std::string expected =
-      stop_report("main", outcome.pid, sites[0].location,
-                  xaru_runtime_test::long_message(LONG_MESSAGE_LENGTH)) +
-      std::string(STACK_TRACE_HINT);
+  const std::string expected = stop_report("main", outcome.pid, sites[0].location,
+                                           xaru_runtime_test::long_message(LONG_MESSAGE_LENGTH)) +
+                               std::string(STACK_TRACE_HINT);
   // Not EXPECT_EQ: a quarter of a megabyte twice would bury the difference.
   EXPECT_EQ(outcome.error_output.size(), expected.size());
   const auto [differs, _] = std::ranges::mismatch(outcome.error_output, expected);
@@ -162,8 +161,7 @@ TEST(Reporter, KeepsConcurrentReportsApart) {
 TEST(Reporter, GivesUpOnNonBlockingStandardErrorThatStaysFull) {
   for (const bool interrupted : {false, true}) {
     SCOPED_TRACE(interrupted ? "interrupted" : "quiet");
-    auto run =
-        child_run({"long-report", std::to_string(LONG_MESSAGE_LENGTH), "non-blocking"});
+    auto run = child_run({"long-report", std::to_string(LONG_MESSAGE_LENGTH), "non-blocking"});
     if (interrupted) run.arguments.emplace_back("interrupted");
     run.error_unread_after_output =
         std::chrono::milliseconds(3 * xaru_runtime::STANDARD_ERROR_WAIT_MILLISECONDS);

@@ -1,9 +1,9 @@
 #include "xaru_runtime_testing/run_program.hpp"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <system_error>
+
+#include <gtest/gtest.h>
 
 #include "child_process.hpp"
 

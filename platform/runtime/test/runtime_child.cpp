@@ -86,8 +86,7 @@ void stop_on_two_threads_at_once() {
   std::latch go(1);
   const auto body = [&] {
     const auto here = std::source_location::current();
-    (void)print(std::to_string(xaru_runtime::current_thread_id()) + " " + describe(here) +
-                "\n");
+    (void)print(std::to_string(xaru_runtime::current_thread_id()) + " " + describe(here) + "\n");
     printed.count_down();
     go.wait();
     try {
@@ -110,7 +109,7 @@ void stop_on_two_threads_at_once() {
 class InterruptingTimer {
  public:
   InterruptingTimer() {
-    struct sigaction action {};
+    struct sigaction action{};
     action.sa_handler = [](int) {};
     sigemptyset(&action.sa_mask);
     sigaction(SIGALRM, &action, nullptr);
@@ -160,8 +159,8 @@ void overflow_here() {
 
 void run_on_named_thread(std::move_only_function<void()> body) {
   auto thread = xaru_runtime::spawn_named_thread(argument(2), std::move(body));
-  if (!thread) xaru_runtime::stop("no thread: " + thread.error().message(),
-                                  std::source_location::current());
+  if (!thread)
+    xaru_runtime::stop("no thread: " + thread.error().message(), std::source_location::current());
 }
 
 void write_to_standard_output() {
@@ -228,7 +227,8 @@ void run_mode() {
     run_on_named_thread([] {
       try {
         stop_here("stopped on a named thread");
-      } catch (const xaru_runtime::Stop&) {  // NOLINT(bugprone-empty-catch): its report is the point
+      } catch (
+          const xaru_runtime::Stop&) {  // NOLINT(bugprone-empty-catch): its report is the point
       }
     });
   } else if (mode == "write-stdout") {

@@ -1,6 +1,4 @@
 // The stack guard that run_process and spawn_named_thread set up.
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstdint>
 #include <fstream>
@@ -8,6 +6,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "address_sanitizer.hpp"
 #include "child_process.hpp"
@@ -61,8 +61,7 @@ TEST(StackGuard, LeavesOtherFaultsToDefaultAction) {
       {"SIGSEGV sent with kill", {"kill-signal", "SIGSEGV"}, SIGSEGV},
       // Low addresses lie below every guard page; once run_process has returned, the
       // main thread has no guard, and a fault there is no overflow.
-      {"fault at a low address after run_process returned", {"fault-after-run-process"},
-       SIGSEGV},
+      {"fault at a low address after run_process returned", {"fault-after-run-process"}, SIGSEGV},
   };
   for (const SignalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,9 +127,9 @@ TEST(StackGuard, GivesBackAlternateStackWhenThreadEnds) {
 TEST(StackGuard, LeavesFaultsToSanitizerThatHandlesThem) {
   auto run = child_run({"overflow-thread", "tests::framing_marks_final_packet"});
   const char* inherited = std::getenv("ASAN_OPTIONS");
-  run.environment = {{"XARU_BACKTRACE", std::nullopt},
-                     {"ASAN_OPTIONS", std::string(inherited == nullptr ? "" : inherited) +
-                                          ":handle_segv=1"}};
+  run.environment = {
+      {"XARU_BACKTRACE", std::nullopt},
+      {"ASAN_OPTIONS", std::string(inherited == nullptr ? "" : inherited) + ":handle_segv=1"}};
   const auto outcome = run_child(run);
   EXPECT_FALSE(outcome.exit_status == 0);
   EXPECT_NE(outcome.error_output.find("AddressSanitizer: stack-overflow"), std::string::npos)

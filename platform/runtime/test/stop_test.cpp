@@ -1,13 +1,13 @@
 #include "xaru_runtime/stop.hpp"
 
-#include <gtest/gtest.h>
-
 #include <list>
 #include <memory>
 #include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "catch_stop.hpp"
 #include "xaru_debug_testing/failing_sink.hpp"
@@ -55,8 +55,8 @@ TEST(Stop, ReleasesEverythingOwnedWhilePropagating) {
   });
   ASSERT_TRUE(stop.has_value());
   EXPECT_EQ(stop->message(), "assertion failed: released.size() == 99");
-  EXPECT_EQ(released, (std::vector<std::string>{"callee's frame", "first element",
-                                                "second element", "heap", "outer"}));
+  EXPECT_EQ(released, (std::vector<std::string>{"callee's frame", "first element", "second element",
+                                                "heap", "outer"}));
   EXPECT_TRUE(reached.empty());
 }
 

@@ -1,10 +1,5 @@
 #include "xaru_runtime/zeroed_buffer.hpp"
 
-#include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -18,6 +13,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -30,10 +30,8 @@ struct ParsedOptions {
 };
 
 void describe_options(CLI::App& app, ParsedOptions& parsed) {
-  app.add_option("FILTER", parsed.filters,
-                 "Run only the tests whose name contains any FILTER");
-  app.add_flag("--exact", parsed.exact,
-               "A FILTER or --skip value selects only a name equal to it");
+  app.add_option("FILTER", parsed.filters, "Run only the tests whose name contains any FILTER");
+  app.add_flag("--exact", parsed.exact, "A FILTER or --skip value selects only a name equal to it");
   app.add_option("--skip", parsed.skip_filters,
                  "Leave out the tests whose name contains FILTER (repeatable)")
       ->type_name("FILTER")
@@ -144,7 +142,8 @@ std::optional<std::string> settle_options(const ParsedOptions& parsed,
   } else if (const auto threads = environment(THREADS_VARIABLE)) {
     options.test_threads = parse_thread_count(*threads);
     if (!options.test_threads) {
-      return std::string(THREADS_VARIABLE) + ": " + in_quotes(*threads) + " is not a number above 0";
+      return std::string(THREADS_VARIABLE) + ": " + in_quotes(*threads) +
+             " is not a number above 0";
     }
   }
 

@@ -13,7 +13,8 @@ xaru_debug::WriteResult FdSink::write(std::string_view text) {
     const ssize_t written = ::write(fd_, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) {
-      return std::unexpected(xaru_debug::WriteError{std::error_code(errno, std::system_category())});
+      return std::unexpected(
+          xaru_debug::WriteError{std::error_code(errno, std::system_category())});
     }
     if (written == 0) {
       // write(2) gives 0 only for a request of 0 bytes; treat it as no room, not a loop.

@@ -21,9 +21,9 @@ xaru_debug::WriteResult JsonListingWriter::test_listed(const TestDescriptor& tes
       {"name", json_text(test.name.view())},
       {"kind", json_kind_name(test.kind)},
       {"ignore", test.ignore},
-      {"ignore_message",
-       test.ignore_message ? nlohmann::ordered_json(json_text(test.ignore_message->view()))
-                           : nlohmann::ordered_json(nullptr)},
+      {"ignore_message", test.ignore_message
+                             ? nlohmann::ordered_json(json_text(test.ignore_message->view()))
+                             : nlohmann::ordered_json(nullptr)},
       {"source_path", json_text(test.source_path.view())},
       {"start_line", test.start_line},
       {"start_col", test.start_column},

@@ -33,9 +33,9 @@ xaru_debug::WriteResult JsonReportWriter::test_started(const TestDescriptor& tes
 xaru_debug::WriteResult JsonReportWriter::test_ended(const TestDescriptor& test,
                                                      const TestOutcome& outcome) {
   nlohmann::ordered_json event{{"type", "test"},
-                       {"event", outcome_event(outcome.kind)},
-                       {"name", json_text(test.name.view())},
-                       {"exec_time", outcome.duration.count()}};
+                               {"event", outcome_event(outcome.kind)},
+                               {"name", json_text(test.name.view())},
+                               {"exec_time", outcome.duration.count()}};
   switch (outcome.kind) {
     case TestOutcome::Kind::Passed: break;
     case TestOutcome::Kind::Failed:

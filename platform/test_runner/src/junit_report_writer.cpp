@@ -52,7 +52,8 @@ void set_count_attribute(pugi::xml_node node, const char* name, std::size_t coun
 
 JunitCaseName junit_case_name(const TestDescriptor& test, std::string_view suite_name) {
   const std::string_view name = test.name.view();
-  if (test.kind != TestKind::Unit) return {std::string(kind_classname(test.kind)), std::string(name)};
+  if (test.kind != TestKind::Unit)
+    return {std::string(kind_classname(test.kind)), std::string(name)};
   const std::size_t separator = name.rfind("::");
   if (separator == std::string_view::npos) return {std::string(suite_name), std::string(name)};
   return {std::string(name.substr(0, separator)), std::string(name.substr(separator + 2))};

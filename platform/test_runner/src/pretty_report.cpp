@@ -11,16 +11,11 @@ std::string mode_label(const TestDescriptor& test) {
   return "";
 }
 
-std::string outcome_text(const TestDescriptor& test, const TestOutcome& outcome,
-                         bool report_time) {
+std::string outcome_text(const TestDescriptor& test, const TestOutcome& outcome, bool report_time) {
   std::string text;
   switch (outcome.kind) {
-    case TestOutcome::Kind::Passed:
-      text = "ok";
-      break;
-    case TestOutcome::Kind::Failed:
-      text = "FAILED";
-      break;
+    case TestOutcome::Kind::Passed: text = "ok"; break;
+    case TestOutcome::Kind::Failed: text = "FAILED"; break;
     case TestOutcome::Kind::Ignored:
       // An ignored test did not run: it has no duration to show.
       return test.ignore_message ? "ignored, " + std::string(test.ignore_message->view())

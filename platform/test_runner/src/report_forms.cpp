@@ -29,8 +29,7 @@ bool has_report_form(ReportFormat format) {
     case ReportFormat::Pretty:
     case ReportFormat::Terse:
     case ReportFormat::Json:
-    case ReportFormat::Junit:
-      return true;
+    case ReportFormat::Junit: return true;
   }
   return false;
 }
@@ -39,10 +38,8 @@ bool has_listing_form(ReportFormat format) {
   switch (format) {
     case ReportFormat::Pretty:
     case ReportFormat::Terse:
-    case ReportFormat::Json:
-      return true;
-    case ReportFormat::Junit:
-      return false;
+    case ReportFormat::Json: return true;
+    case ReportFormat::Junit: return false;
   }
   return false;
 }
@@ -50,14 +47,10 @@ bool has_listing_form(ReportFormat format) {
 std::unique_ptr<ReportWriter> make_report_writer(ReportFormat format, xaru_debug::TextSink& out,
                                                  const ReportSettings& settings) {
   switch (format) {
-    case ReportFormat::Pretty:
-      return std::make_unique<PrettyReportWriter>(out, settings);
-    case ReportFormat::Terse:
-      return std::make_unique<TerseReportWriter>(out);
-    case ReportFormat::Json:
-      return std::make_unique<JsonReportWriter>(out);
-    case ReportFormat::Junit:
-      return std::make_unique<JunitReportWriter>(out, program_name());
+    case ReportFormat::Pretty: return std::make_unique<PrettyReportWriter>(out, settings);
+    case ReportFormat::Terse: return std::make_unique<TerseReportWriter>(out);
+    case ReportFormat::Json: return std::make_unique<JsonReportWriter>(out);
+    case ReportFormat::Junit: return std::make_unique<JunitReportWriter>(out, program_name());
   }
   return nullptr;
 }
@@ -68,10 +61,8 @@ std::unique_ptr<ListingWriter> make_listing_writer(ReportFormat format, xaru_deb
       return std::make_unique<TextListingWriter>(out, TextListingWriter::Form::Pretty);
     case ReportFormat::Terse:
       return std::make_unique<TextListingWriter>(out, TextListingWriter::Form::Terse);
-    case ReportFormat::Json:
-      return std::make_unique<JsonListingWriter>(out);
-    case ReportFormat::Junit:
-      return nullptr;
+    case ReportFormat::Json: return std::make_unique<JsonListingWriter>(out);
+    case ReportFormat::Junit: return nullptr;
   }
   return nullptr;
 }

@@ -44,10 +44,10 @@ void run_selected(const detail::Selection& selection, const detail::RunOptions& 
       .time = options.time,
   };
   detail::FdSink out(STDOUT_FILENO);
-  const auto writer = detail::make_report_writer(
-      options.format, out,
-      {.one_test_at_a_time = settings.thread_limit == 1,
-       .report_time = options.time.mode != detail::TimeMode::Off});
+  const auto writer =
+      detail::make_report_writer(options.format, out,
+                                 {.one_test_at_a_time = settings.thread_limit == 1,
+                                  .report_time = options.time.mode != detail::TimeMode::Off});
   const auto summary = detail::run_chosen_tests(selection, settings, *writer);
   if (!summary) end_run_with_error(write_failure("test report", summary.error()));
   if (!summary->succeeded()) detail::end_failed_run();

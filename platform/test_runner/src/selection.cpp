@@ -18,8 +18,7 @@ bool is_chosen(const TestDescriptor& test, const SelectionOptions& options) {
   if (!options.filters.empty() && !matches_any(name, options.filters, options.exact)) return false;
   if (matches_any(name, options.skip_filters, options.exact)) return false;
   if (options.ignored == IgnoredMode::Only && !test.ignore) return false;
-  if (options.exclude_should_stop &&
-      test.expected_stop.mode() != ExpectedStop::Mode::NotExpected) {
+  if (options.exclude_should_stop && test.expected_stop.mode() != ExpectedStop::Mode::NotExpected) {
     return false;
   }
   return true;

@@ -12,12 +12,9 @@ xaru_debug::WriteResult TerseReportWriter::test_ended(const TestDescriptor& test
                                                       const TestOutcome& outcome) {
   report_.note_outcome(test, outcome);
   switch (outcome.kind) {
-    case TestOutcome::Kind::Passed:
-      return out_.write(".");
-    case TestOutcome::Kind::Failed:
-      return out_.write("F");
-    case TestOutcome::Kind::Ignored:
-      return out_.write("i");
+    case TestOutcome::Kind::Passed: return out_.write(".");
+    case TestOutcome::Kind::Failed: return out_.write("F");
+    case TestOutcome::Kind::Ignored: return out_.write("i");
   }
   return {};
 }

@@ -20,16 +20,17 @@ std::string did_not_stop_message(const TestDescriptor& test) {
 
 std::string wrong_stop_message(std::string_view stop_message, std::string_view expected) {
   return "the stop's message did not contain the expected text\n"
-         " stop message: " + xaru_debug::to_debug_string(stop_message) + "\n"
-         "expected text: " + xaru_debug::to_debug_string(expected);
+         " stop message: " +
+         xaru_debug::to_debug_string(stop_message) +
+         "\n"
+         "expected text: " +
+         xaru_debug::to_debug_string(expected);
 }
 
 Verdict judge_stop(const ExpectedStop& expected, const Stopped& stopped) {
   switch (expected.mode()) {
-    case ExpectedStop::Mode::NotExpected:
-      return {Kind::Failed, ""};
-    case ExpectedStop::Mode::Expected:
-      return {Kind::Passed, ""};
+    case ExpectedStop::Mode::NotExpected: return {Kind::Failed, ""};
+    case ExpectedStop::Mode::Expected: return {Kind::Passed, ""};
     case ExpectedStop::Mode::ExpectedWithText:
       if (stopped.message.find(expected.text().view()) != std::string::npos) {
         return {Kind::Passed, ""};
@@ -44,8 +45,7 @@ Verdict judge_return(const TestDescriptor& test, const Returned& returned) {
     case ExpectedStop::Mode::NotExpected:
       return {returned.succeeded ? Kind::Passed : Kind::Failed, ""};
     case ExpectedStop::Mode::Expected:
-    case ExpectedStop::Mode::ExpectedWithText:
-      return {Kind::Failed, did_not_stop_message(test)};
+    case ExpectedStop::Mode::ExpectedWithText: return {Kind::Failed, did_not_stop_message(test)};
   }
   return {Kind::Failed, ""};
 }

@@ -41,7 +41,9 @@ class OutcomeQueue {
 class Run {
  public:
   Run(const Selection& selection, const SchedulerSettings& settings, ReportWriter& writer)
-      : selection_(selection), settings_(settings), writer_(writer),
+      : selection_(selection),
+        settings_(settings),
+        writer_(writer),
         threads_(selection.tests.size()) {}
 
   std::expected<RunSummary, xaru_debug::WriteError> run(const ThreadSpawner& spawn) {
@@ -109,15 +111,9 @@ class Run {
   void finish(const TestDescriptor& test, TestOutcome outcome) {
     judge_duration(test.kind, settings_.time, outcome);
     switch (outcome.kind) {
-      case TestOutcome::Kind::Passed:
-        ++summary_.passed;
-        break;
-      case TestOutcome::Kind::Failed:
-        ++summary_.failed;
-        break;
-      case TestOutcome::Kind::Ignored:
-        ++summary_.ignored;
-        break;
+      case TestOutcome::Kind::Passed: ++summary_.passed; break;
+      case TestOutcome::Kind::Failed: ++summary_.failed; break;
+      case TestOutcome::Kind::Ignored: ++summary_.ignored; break;
     }
     send([&] { return writer_.test_ended(test, outcome); });
   }

@@ -21,8 +21,7 @@ xaru_debug::WriteResult TextListingWriter::listing_ended(std::size_t listed, std
       text += ", 0 benchmarks\n";
       return out_.write(text);
     }
-    case Form::Terse:
-      return {};
+    case Form::Terse: return {};
   }
   return {};
 }

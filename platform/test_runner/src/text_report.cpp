@@ -44,9 +44,8 @@ xaru_debug::WriteResult TextReport::write_ending(const RunSummary& summary) {
   text += summary.succeeded() ? "ok" : "FAILED";
   text += ". " + std::to_string(summary.passed) + " passed; " + std::to_string(summary.failed) +
           " failed; " + std::to_string(summary.ignored) + " ignored; " +
-          std::to_string(summary.measured) + " measured; " +
-          std::to_string(summary.filtered_out) + " filtered out; finished in " +
-          seconds_text(summary.duration, 2) + "\n\n";
+          std::to_string(summary.measured) + " measured; " + std::to_string(summary.filtered_out) +
+          " filtered out; finished in " + seconds_text(summary.duration, 2) + "\n\n";
   return out_.write(text);
 }
 

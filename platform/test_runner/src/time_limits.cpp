@@ -20,14 +20,10 @@ std::optional<std::int64_t> parse_milliseconds(std::string_view text) {
 
 std::string_view kind_name(TestKind kind) {
   switch (kind) {
-    case TestKind::Unit:
-      return "unit tests";
-    case TestKind::Integration:
-      return "integration tests";
-    case TestKind::Documentation:
-      return "documentation tests";
-    case TestKind::Unspecified:
-      return "tests of unspecified kind";
+    case TestKind::Unit: return "unit tests";
+    case TestKind::Integration: return "integration tests";
+    case TestKind::Documentation: return "documentation tests";
+    case TestKind::Unspecified: return "tests of unspecified kind";
   }
   return "";
 }
@@ -36,14 +32,10 @@ std::string_view kind_name(TestKind kind) {
 
 std::optional<DurationLimits> TimeLimits::for_kind(TestKind kind) const {
   switch (kind) {
-    case TestKind::Unit:
-      return unit;
-    case TestKind::Integration:
-      return integration;
-    case TestKind::Documentation:
-      return documentation;
-    case TestKind::Unspecified:
-      return std::nullopt;
+    case TestKind::Unit: return unit;
+    case TestKind::Integration: return integration;
+    case TestKind::Documentation: return documentation;
+    case TestKind::Unspecified: return std::nullopt;
   }
   return std::nullopt;
 }

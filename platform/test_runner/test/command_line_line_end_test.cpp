@@ -1,7 +1,5 @@
 // The message of an invalid command line is one line, whatever the arguments and the
 // environment hold (a fuzzed argument with a line feed once made it two).
-#include "command_line.hpp"
-
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "command_line.hpp"
 
 namespace xaru_test::detail {
 namespace {
@@ -22,14 +22,13 @@ TEST(CommandLine, InvalidCommandLineIsOneLineWhateverItQuotes) {
   };
   const Case cases[] = {
       {"unknown option with a line feed", {"selftest", "--lis\nt"}, {}, "--lis\\nt"},
-      {"option value with a carriage return", {"selftest", "--format", "json\r"}, {},
-       "'json\\r'"},
+      {"option value with a carriage return", {"selftest", "--format", "json\r"}, {}, "'json\\r'"},
       {"variable with a line feed", {"selftest"}, {{"XARU_TEST_THREADS", "2\n"}}, "'2\\n'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CommandLine parsed = parse_command_line(
-        c.arguments, [&c](std::string_view name) -> std::optional<std::string> {
+    const CommandLine parsed =
+        parse_command_line(c.arguments, [&c](std::string_view name) -> std::optional<std::string> {
           const auto found = c.environment.find(name);
           if (found == c.environment.end()) return std::nullopt;
           return found->second;

@@ -1,11 +1,11 @@
 #include "command_line.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace xaru_test::detail {
 namespace {
@@ -47,13 +47,16 @@ TEST(CommandLine, ParsesRunOptions) {
   };
   const Case cases[] = {
       {"nothing", {}, {}, RunOptions{}},
-      {"filters around a skip", {"a", "--skip", "b", "c", "--skip=d"}, {},
+      {"filters around a skip",
+       {"a", "--skip", "b", "c", "--skip=d"},
+       {},
        options_with([](RunOptions& o) {
          o.selection.filters = {"a", "c"};
          o.selection.skip_filters = {"b", "d"};
        })},
       {"flags",
-       {"--exact", "--ignored", "--exclude-should-stop", "--list", "--nocapture"}, {},
+       {"--exact", "--ignored", "--exclude-should-stop", "--list", "--nocapture"},
+       {},
        options_with([](RunOptions& o) {
          o.selection.exact = true;
          o.selection.ignored = IgnoredMode::Only;
@@ -61,27 +64,38 @@ TEST(CommandLine, ParsesRunOptions) {
          o.list = true;
          o.capture = Capture::Off;
        })},
-      {"--include-ignored", {"--include-ignored"}, {},
-       options_with([](RunOptions& o) { o.selection.ignored = IgnoredMode::Include; })},
+      {"--include-ignored", {"--include-ignored"}, {}, options_with([](RunOptions& o) {
+         o.selection.ignored = IgnoredMode::Include;
+       })},
       {"-q", {"-q"}, {}, options_with([](RunOptions& o) { o.format = ReportFormat::Terse; })},
       {"--format= over -q", {"--format=pretty", "-q"}, {}, RunOptions{}},
-      {"threads", {"--test-threads", "3"}, {},
-       options_with([](RunOptions& o) { o.test_threads = 3; })},
-      {"threads from the environment", {}, {{"XARU_TEST_THREADS", "12"}},
+      {"threads", {"--test-threads", "3"}, {}, options_with([](RunOptions& o) {
+         o.test_threads = 3;
+       })},
+      {"threads from the environment",
+       {},
+       {{"XARU_TEST_THREADS", "12"}},
        options_with([](RunOptions& o) { o.test_threads = 12; })},
-      {"the option wins; the variable is not judged", {"--test-threads=1"},
-       {{"XARU_TEST_THREADS", "bad"}}, options_with([](RunOptions& o) { o.test_threads = 1; })},
-      {"capture off from the environment", {}, {{"XARU_TEST_NOCAPTURE", "1"}},
+      {"the option wins; the variable is not judged",
+       {"--test-threads=1"},
+       {{"XARU_TEST_THREADS", "bad"}},
+       options_with([](RunOptions& o) { o.test_threads = 1; })},
+      {"capture off from the environment",
+       {},
+       {{"XARU_TEST_NOCAPTURE", "1"}},
        options_with([](RunOptions& o) { o.capture = Capture::Off; })},
-      {"report time with limits", {"--report-time"},
+      {"report time with limits",
+       {"--report-time"},
        {{"XARU_TEST_TIME_UNIT", "1,2"}, {"XARU_TEST_TIME_DOC", "0,0"}},
        options_with([](RunOptions& o) {
          o.time.mode = TimeMode::Report;
          o.time.limits.unit = {milliseconds(1), milliseconds(2)};
          o.time.limits.documentation = {milliseconds(0), milliseconds(0)};
        })},
-      {"ensure time wins", {"--report-time", "--ensure-time"},
-       {{"XARU_TEST_TIME_INTEGRATION", "7,7"}}, options_with([](RunOptions& o) {
+      {"ensure time wins",
+       {"--report-time", "--ensure-time"},
+       {{"XARU_TEST_TIME_INTEGRATION", "7,7"}},
+       options_with([](RunOptions& o) {
          o.time.mode = TimeMode::Ensure;
          o.time.limits.integration = {milliseconds(7), milliseconds(7)};
        })},
@@ -105,9 +119,9 @@ TEST(CommandLine, AsksOnlyForTheVariablesItNeeds) {
 
   FakeEnvironment timed;
   (void)parse({"--test-threads", "2", "--nocapture", "--report-time"}, timed);
-  EXPECT_EQ(timed.asked, (std::vector<std::string>{"XARU_TEST_TIME_UNIT",
-                                                   "XARU_TEST_TIME_INTEGRATION",
-                                                   "XARU_TEST_TIME_DOC"}));
+  EXPECT_EQ(timed.asked,
+            (std::vector<std::string>{"XARU_TEST_TIME_UNIT", "XARU_TEST_TIME_INTEGRATION",
+                                      "XARU_TEST_TIME_DOC"}));
 }
 
 TEST(CommandLine, GivesHelpTextAndInvalidLinesAsValues) {
@@ -131,8 +145,17 @@ TEST(CommandLine, TakesAnyArguments) {
   EXPECT_TRUE(std::holds_alternative<RunOptions>(
       parse_command_line(std::span<const std::string>(), environment.lookup())));
   const std::vector<std::vector<std::string>> odd = {
-      {""}, {"-"}, {"--"}, {"---"}, {"--=x"}, {std::string("a\0b", 3)}, {"--format", ""},
-      {"--skip", "--skip"}, {"\xff\xfe"}, {"-qq"}, {"--test-threads", " 1"},
+      {""},
+      {"-"},
+      {"--"},
+      {"---"},
+      {"--=x"},
+      {std::string("a\0b", 3)},
+      {"--format", ""},
+      {"--skip", "--skip"},
+      {"\xff\xfe"},
+      {"-qq"},
+      {"--test-threads", " 1"},
   };
   for (const auto& arguments : odd) {
     EXPECT_NO_THROW((void)parse(arguments, environment));

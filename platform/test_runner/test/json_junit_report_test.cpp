@@ -61,7 +61,8 @@ const ProgramTest RUNNER_PROGRAM_TESTS[] = {
     {"tests::returns_failure_text", "failed", nullptr, nullptr},
     {"tests::should_stop", "ok", nullptr, nullptr},
     {"tests::should_stop_but_returns", "failed",
-     "test did not stop as expected at platform/test_runner/test/runner_program.cpp:31:12", nullptr},
+     "test did not stop as expected at platform/test_runner/test/runner_program.cpp:31:12",
+     nullptr},
     {"tests::should_stop_but_returns_no_path", "failed", "test did not stop as expected", nullptr},
     {"tests::should_stop_with_other_text", "failed",
      "the stop's message did not contain the expected text\n"
@@ -120,12 +121,14 @@ void expect_run_summary(const json& event, std::size_t passed, std::size_t faile
 
 // One thread: every test's started event, then its outcome, in name order.
 TEST(JsonReport, ReportsEveryTestOfTheRunnerProgramInOrder) {
-  const ProgramOutcome outcome = run(XARU_TEST_RUNNER_PROGRAM, {"--format", "json", "--test-threads", "1"});
+  const ProgramOutcome outcome =
+      run(XARU_TEST_RUNNER_PROGRAM, {"--format", "json", "--test-threads", "1"});
   EXPECT_EQ(outcome.exit_status, 101) << outcome.error_output;
   const std::vector<json> events = parse_json_lines(outcome.output);
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.front(), (json{{"type", "suite"}, {"event", "started"}, {"test_count", 20},
-                                  {"format_version", 1}}));
+  EXPECT_EQ(
+      events.front(),
+      (json{{"type", "suite"}, {"event", "started"}, {"test_count", 20}, {"format_version", 1}}));
   std::size_t at = 1;
   for (const ProgramTest& test : RUNNER_PROGRAM_TESTS) {
     SCOPED_TRACE(test.name);
@@ -209,10 +212,15 @@ TEST(JsonListing, ListsEveryDescriptorFieldOfTheRunnerProgram) {
   EXPECT_EQ(outcome.exit_status, 0) << outcome.error_output;
   const std::vector<json> events = parse_json_lines(outcome.output);
   ASSERT_EQ(events.size(), std::size(RUNNER_PROGRAM_TESTS) + 2) << outcome.output;
-  EXPECT_EQ(events.front(), (json{{"type", "suite"}, {"event", "discovery"}, {"test_count", 20},
-                                  {"format_version", 1}}));
-  EXPECT_EQ(events.back(), (json{{"type", "suite"}, {"event", "completed"}, {"tests", 20},
-                                 {"benchmarks", 0}, {"ignored", 2}, {"filtered_out", 0}}));
+  EXPECT_EQ(
+      events.front(),
+      (json{{"type", "suite"}, {"event", "discovery"}, {"test_count", 20}, {"format_version", 1}}));
+  EXPECT_EQ(events.back(), (json{{"type", "suite"},
+                                 {"event", "completed"},
+                                 {"tests", 20},
+                                 {"benchmarks", 0},
+                                 {"ignored", 2},
+                                 {"filtered_out", 0}}));
   for (std::size_t i = 0; i < std::size(RUNNER_PROGRAM_TESTS); ++i) {
     EXPECT_EQ(events[i + 1]["type"], "test");
     EXPECT_EQ(events[i + 1]["event"], "discovered");
@@ -221,17 +229,22 @@ TEST(JsonListing, ListsEveryDescriptorFieldOfTheRunnerProgram) {
 
   const char* const path = "platform/test_runner/test/runner_program.cpp";
   const ListedCase cases[] = {
-      {"tests::passes", listed("unit", false, nullptr, path, 31, 12, 31, 18, "not_expected", false, false)},
-      {"tests::fails_check", listed("unit", false, nullptr, path, 33, 12, 33, 23, "not_expected", false, false)},
+      {"tests::passes",
+       listed("unit", false, nullptr, path, 31, 12, 31, 18, "not_expected", false, false)},
+      {"tests::fails_check",
+       listed("unit", false, nullptr, path, 33, 12, 33, 23, "not_expected", false, false)},
       {"tests::ignored_with_message",
        listed("unit", true, "needs a device", "", 0, 0, 0, 0, "expected", false, false)},
-      {"tests::ignored", listed("unit", true, nullptr, "", 0, 0, 0, 0, "not_expected", false, false)},
+      {"tests::ignored",
+       listed("unit", true, nullptr, "", 0, 0, 0, 0, "not_expected", false, false)},
       {"tests::compile_fail_and_no_run",
        listed("unit", false, nullptr, "", 0, 0, 0, 0, "not_expected", true, true)},
-      {"tests::no_run", listed("unit", false, nullptr, "", 0, 0, 0, 0, "not_expected", false, true)},
+      {"tests::no_run",
+       listed("unit", false, nullptr, "", 0, 0, 0, 0, "not_expected", false, true)},
       {"integration::passes",
        listed("integration", false, nullptr, "", 0, 0, 0, 0, "not_expected", false, false)},
-      {"doc::passes", listed("documentation", false, nullptr, "", 0, 0, 0, 0, "not_expected", false, false)},
+      {"doc::passes",
+       listed("documentation", false, nullptr, "", 0, 0, 0, 0, "not_expected", false, false)},
       {"unspecified::passes",
        listed("unspecified", false, nullptr, "", 0, 0, 0, 0, "not_expected", false, false)},
   };
@@ -241,7 +254,8 @@ TEST(JsonListing, ListsEveryDescriptorFieldOfTheRunnerProgram) {
     expected["type"] = "test";
     expected["event"] = "discovered";
     expected["name"] = c.name;
-    const auto found = std::ranges::find(events, json(c.name), [](const json& e) { return e.value("name", json()); });
+    const auto found = std::ranges::find(events, json(c.name),
+                                         [](const json& e) { return e.value("name", json()); });
     ASSERT_NE(found, events.end());
     EXPECT_EQ(*found, expected);
   }
@@ -254,7 +268,8 @@ TEST(JsonListing, ListsEveryDescriptorFieldOfTheRunnerProgram) {
 
 TEST(JsonListing, ListsWhatTheFiltersChoose) {
   const ProgramOutcome outcome =
-      run(XARU_TEST_RUNNER_PROGRAM, {"--list", "--format", "json", "--exact", "tests::passes", "doc::passes"});
+      run(XARU_TEST_RUNNER_PROGRAM,
+          {"--list", "--format", "json", "--exact", "tests::passes", "doc::passes"});
   EXPECT_EQ(outcome.exit_status, 0) << outcome.error_output;
   const std::vector<json> events = parse_json_lines(outcome.output);
   ASSERT_EQ(events.size(), 4u) << outcome.output;
@@ -407,11 +422,13 @@ TEST(MachineReadableForms, EndWithFailureStatusWhenTheyCannotBeWritten) {
   };
   for (const WriteCase& c : cases) {
     for (const StreamSetup setup : {StreamSetup::Full, StreamSetup::BrokenPipe}) {
-      SCOPED_TRACE(std::string(c.name) + (setup == StreamSetup::Full ? " on /dev/full" : " on a broken pipe"));
+      SCOPED_TRACE(std::string(c.name) +
+                   (setup == StreamSetup::Full ? " on /dev/full" : " on a broken pipe"));
       const ProgramOutcome outcome = run(XARU_TEST_RUNNER_PROGRAM, c.arguments, setup);
       EXPECT_EQ(outcome.signal, std::nullopt);
       EXPECT_EQ(outcome.exit_status, 101);
-      EXPECT_TRUE(outcome.error_output.starts_with("error: cannot write the test")) << outcome.error_output;
+      EXPECT_TRUE(outcome.error_output.starts_with("error: cannot write the test"))
+          << outcome.error_output;
       EXPECT_EQ(std::ranges::count(outcome.error_output, '\n'), 1) << outcome.error_output;
     }
   }

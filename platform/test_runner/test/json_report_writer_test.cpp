@@ -28,7 +28,8 @@ constexpr TestDescriptor IGNORED_WITH_MESSAGE{.name = "tests::ignored",
 constexpr TestDescriptor IGNORED{
     .name = "tests::ignored_silently", .ignore = true, .function = TestFunction::plain(&passes)};
 // Names are static texts, but nothing keeps one from holding bytes that are not UTF-8.
-constexpr TestDescriptor ODD_NAME{.name = "tests::odd\xff\x01", .function = TestFunction::plain(&passes)};
+constexpr TestDescriptor ODD_NAME{.name = "tests::odd\xff\x01",
+                                  .function = TestFunction::plain(&passes)};
 
 TestOutcome outcome(TestOutcome::Kind kind, double seconds, std::string message = {},
                     std::string output = {}) {
@@ -48,10 +49,12 @@ struct EndCase {
 
 TEST(JsonReportWriter, WritesEachOutcomeWithItsFields) {
   const EndCase cases[] = {
-      {"passed: no output, no message", &PLAIN,
+      {"passed: no output, no message",
+       &PLAIN,
        outcome(TestOutcome::Kind::Passed, 0.25, "", "ignored for a pass"),
        {{"type", "test"}, {"event", "ok"}, {"name", "tests::plain"}, {"exec_time", 0.25}}},
-      {"failed with a shown text and captured output", &PLAIN,
+      {"failed with a shown text and captured output",
+       &PLAIN,
        outcome(TestOutcome::Kind::Failed, 1.5, "test did not stop as expected at a.cpp:1:2",
                "\nthread 'tests::plain' (7) stopped at a.cpp:3:4:\nboom\n"),
        {{"type", "test"},
@@ -60,14 +63,16 @@ TEST(JsonReportWriter, WritesEachOutcomeWithItsFields) {
         {"exec_time", 1.5},
         {"output", "\nthread 'tests::plain' (7) stopped at a.cpp:3:4:\nboom\n"},
         {"message", "test did not stop as expected at a.cpp:1:2"}}},
-      {"failed without a shown text: output only, even when empty", &PLAIN,
+      {"failed without a shown text: output only, even when empty",
+       &PLAIN,
        outcome(TestOutcome::Kind::Failed, 0.0),
        {{"type", "test"},
         {"event", "failed"},
         {"name", "tests::plain"},
         {"exec_time", 0.0},
         {"output", ""}}},
-      {"control characters kept, bytes that are not UTF-8 replaced", &ODD_NAME,
+      {"control characters kept, bytes that are not UTF-8 replaced",
+       &ODD_NAME,
        outcome(TestOutcome::Kind::Failed, 0.5, "m\xc0", std::string("\x1b[31m\0\xfe\n"sv)),
        {{"type", "test"},
         {"event", "failed"},
@@ -75,15 +80,21 @@ TEST(JsonReportWriter, WritesEachOutcomeWithItsFields) {
         {"exec_time", 0.5},
         {"output", std::string("\x1b[31m\0\\x{fe}\n"sv)},
         {"message", "m\\x{c0}"}}},
-      {"ignored with its ignore message", &IGNORED_WITH_MESSAGE,
+      {"ignored with its ignore message",
+       &IGNORED_WITH_MESSAGE,
        outcome(TestOutcome::Kind::Ignored, 0.0),
        {{"type", "test"},
         {"event", "ignored"},
         {"name", "tests::ignored"},
         {"exec_time", 0.0},
         {"message", "slow"}}},
-      {"ignored without a message", &IGNORED, outcome(TestOutcome::Kind::Ignored, 0.0),
-       {{"type", "test"}, {"event", "ignored"}, {"name", "tests::ignored_silently"}, {"exec_time", 0.0}}},
+      {"ignored without a message",
+       &IGNORED,
+       outcome(TestOutcome::Kind::Ignored, 0.0),
+       {{"type", "test"},
+        {"event", "ignored"},
+        {"name", "tests::ignored_silently"},
+        {"exec_time", 0.0}}},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,8 +114,12 @@ TEST(JsonReportWriter, WritesARunAsOneLinePerEvent) {
   ASSERT_TRUE(writer.test_started(PLAIN));
   ASSERT_TRUE(writer.test_ended(PLAIN, outcome(TestOutcome::Kind::Failed, 0.125, "", "out\n")));
   ASSERT_TRUE(writer.test_ended(IGNORED, outcome(TestOutcome::Kind::Ignored, 0.0)));
-  ASSERT_TRUE(writer.suite_ended(
-      {.passed = 0, .failed = 1, .ignored = 1, .measured = 0, .filtered_out = 3, .duration = Seconds(2.5)}));
+  ASSERT_TRUE(writer.suite_ended({.passed = 0,
+                                  .failed = 1,
+                                  .ignored = 1,
+                                  .measured = 0,
+                                  .filtered_out = 3,
+                                  .duration = Seconds(2.5)}));
   // Fields stay in the order written, "type" and "event" first, for readers that look
   // only at the start of a line.
   EXPECT_TRUE(out.text().starts_with(
@@ -112,13 +127,19 @@ TEST(JsonReportWriter, WritesARunAsOneLinePerEvent) {
       << out.text();
   const std::vector<json> events = parse_json_lines(out.text());
   ASSERT_EQ(events.size(), 5u) << out.text();
-  EXPECT_EQ(events[0], (json{{"type", "suite"}, {"event", "started"}, {"test_count", 2},
-                             {"format_version", 1}}));
+  EXPECT_EQ(
+      events[0],
+      (json{{"type", "suite"}, {"event", "started"}, {"test_count", 2}, {"format_version", 1}}));
   EXPECT_EQ(events[1], (json{{"type", "test"}, {"event", "started"}, {"name", "tests::plain"}}));
   EXPECT_EQ(events[2]["event"], "failed");
   EXPECT_EQ(events[3]["event"], "ignored");
-  EXPECT_EQ(events[4], (json{{"type", "suite"}, {"event", "failed"}, {"passed", 0}, {"failed", 1},
-                             {"ignored", 1}, {"measured", 0}, {"filtered_out", 3},
+  EXPECT_EQ(events[4], (json{{"type", "suite"},
+                             {"event", "failed"},
+                             {"passed", 0},
+                             {"failed", 1},
+                             {"ignored", 1},
+                             {"measured", 0},
+                             {"filtered_out", 3},
                              {"exec_time", 2.5}}));
 }
 

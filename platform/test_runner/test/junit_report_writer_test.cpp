@@ -40,7 +40,8 @@ TEST(JunitCaseName, SplitsAUnitTestsNameAtTheLastSeparator) {
       {"a trailing separator leaves an empty name", unit("tests::"), {"tests", ""}},
       {"a single colon is no separator", unit("a:b"), {"selftest", "a:b"}},
       {"three colons: the last two separate", unit("a:::b"), {"a:", "b"}},
-      {"integration: the kind, the name whole", kind(TestKind::Integration, "it::x"),
+      {"integration: the kind, the name whole",
+       kind(TestKind::Integration, "it::x"),
        {"integration", "it::x"}},
       {"documentation", kind(TestKind::Documentation, "doc::y"), {"documentation", "doc::y"}},
       {"unspecified", kind(TestKind::Unspecified, "z::w"), {"unspecified", "z::w"}},
@@ -102,14 +103,18 @@ void write_document(xaru_debug::TextSink& out) {
   EXPECT_TRUE(writer.test_ended(IGNORED, outcome(TestOutcome::Kind::Ignored, 0.0)));
   EXPECT_TRUE(writer.test_ended(IGNORED_SILENTLY, outcome(TestOutcome::Kind::Ignored, 0.0)));
   EXPECT_TRUE(writer.test_ended(ODD_NAME, outcome(TestOutcome::Kind::Passed, 0.5)));
-  const auto result = writer.suite_ended({.passed = 2, .failed = 2, .ignored = 2, .duration = Seconds(2.75)});
+  const auto result =
+      writer.suite_ended({.passed = 2, .failed = 2, .ignored = 2, .duration = Seconds(2.75)});
   EXPECT_TRUE(result);
 }
 
 json expected_case(std::string classname, std::string name, std::string time,
                    json results = json::array()) {
-  return {{"classname", classname}, {"name", name}, {"time", std::stod(time)},
-          {"time_text", time},      {"results", results}};
+  return {{"classname", classname},
+          {"name", name},
+          {"time", std::stod(time)},
+          {"time_text", time},
+          {"results", results}};
 }
 
 // The document read back by junitparser, a consumer of JUnit files, and checked by
@@ -138,17 +143,18 @@ TEST(JunitReportWriter, WritesADocumentThatConsumersReadBack) {
 
   const std::string odd_output_read =
       "\nthread 'tests::fails' (42) stopped at a.cpp:1:2:\n"
-      "\\u{1b}[31mred\\u{1b}[0m \\u{0} \\u{7} a\\u{d}\nb <tag> & \"q\" 'a' ]]> \\x{ff}\xc3\xa9\\x{e2}\\x{82} done\n";
+      "\\u{1b}[31mred\\u{1b}[0m \\u{0} \\u{7} a\\u{d}\nb <tag> & \"q\" 'a' ]]> "
+      "\\x{ff}\xc3\xa9\\x{e2}\\x{82} done\n";
   // In the order of the tests' names, not the order the outcomes came in.
   const json expected_cases = json::array({
       expected_case("documentation", "doc::ignored", "0.000000",
                     json::array({{{"tag", "skipped"}, {"message", nullptr}, {"text", nullptr}}})),
       expected_case("xaru_runner_program", "fails_quietly", "0.250000",
                     json::array({{{"tag", "failure"}, {"message", nullptr}, {"text", nullptr}}})),
-      expected_case("integration", "it::ignored", "0.000000",
-                    json::array({{{"tag", "skipped"},
-                                  {"message", "needs <a> \"device\""},
-                                  {"text", nullptr}}})),
+      expected_case(
+          "integration", "it::ignored", "0.000000",
+          json::array(
+              {{{"tag", "skipped"}, {"message", "needs <a> \"device\""}, {"text", nullptr}}})),
       expected_case("tests\\u{1}", "odd\\x{ff}", "0.500000"),
       expected_case("tests", "fails", "1.500000",
                     json::array({{{"tag", "failure"},

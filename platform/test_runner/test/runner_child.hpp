@@ -3,13 +3,13 @@
 #ifndef XARU_TEST_TEST_RUNNER_CHILD_HPP_
 #define XARU_TEST_TEST_RUNNER_CHILD_HPP_
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "xaru_runtime_testing/run_program.hpp"
 
@@ -34,7 +34,8 @@ inline xaru_runtime_testing::ProgramRun runner_run(
 }
 
 /// Runs it; a child that cannot be started fails the test and yields an empty outcome.
-inline xaru_runtime_testing::ProgramOutcome run_runner(const xaru_runtime_testing::ProgramRun& run) {
+inline xaru_runtime_testing::ProgramOutcome run_runner(
+    const xaru_runtime_testing::ProgramRun& run) {
   auto outcome = xaru_runtime_testing::run_program(run);
   if (!outcome) {
     ADD_FAILURE() << "cannot run " << run.program << ": " << outcome.error().message();

@@ -1,12 +1,12 @@
 // The runner as a program: runner_program.cpp run as a child process under many command
 // lines, its report checked against golden texts and its exit status.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "runner_child.hpp"
 
@@ -158,11 +158,12 @@ TEST(RunnerProgram, SeveralThreadsGiveTheSameOutcomes) {
   for (const char* threads : {"2", "4", "32"}) {
     SCOPED_TRACE(threads);
     for (const auto& environment :
-         {std::vector<EnvironmentChange>{}, std::vector<EnvironmentChange>{{"XARU_TEST_THREADS", threads}}}) {
-      const auto outcome = run_runner(program_run(
-          environment.empty() ? std::vector<std::string>{"--test-threads", threads}
-                              : std::vector<std::string>{},
-          environment));
+         {std::vector<EnvironmentChange>{},
+          std::vector<EnvironmentChange>{{"XARU_TEST_THREADS", threads}}}) {
+      const auto outcome = run_runner(
+          program_run(environment.empty() ? std::vector<std::string>{"--test-threads", threads}
+                                          : std::vector<std::string>{},
+                      environment));
       EXPECT_EQ(outcome.exit_status, 101);
       const std::string report = normalise_report(outcome.output);
       const std::size_t failures = report.find("\nfailures:\n");
@@ -183,63 +184,81 @@ TEST(RunnerProgram, SelectsTestsByCommandLine) {
     std::string output;
   };
   const Case cases[] = {
-      {"substring filter", {"tests::passes"},
-       passing_report({"test tests::passes ... ok", "test tests::passes_outcome_check ... ok"},
-                      2, 0, 18)},
-      {"exact filter", {"--exact", "tests::passes"},
+      {"substring filter",
+       {"tests::passes"},
+       passing_report({"test tests::passes ... ok", "test tests::passes_outcome_check ... ok"}, 2,
+                      0, 18)},
+      {"exact filter",
+       {"--exact", "tests::passes"},
        passing_report({"test tests::passes ... ok"}, 1, 0, 19)},
-      {"exact filter on part of a name selects nothing", {"--exact", "passes"},
+      {"exact filter on part of a name selects nothing",
+       {"--exact", "passes"},
        passing_report({}, 0, 0, 20)},
-      {"several filters", {"doc::", "integration::", "unspecified"},
+      {"several filters",
+       {"doc::", "integration::", "unspecified"},
        passing_report({"test doc::passes ... ok", "test integration::passes ... ok",
                        "test unspecified::passes ... ok"},
                       3, 0, 17)},
       {"none matching: nothing runs", {"no_such_test"}, passing_report({}, 0, 0, 20)},
-      {"skip filters", {"--skip", "tests::", "--skip=integration"},
+      {"skip filters",
+       {"--skip", "tests::", "--skip=integration"},
        passing_report({"test doc::passes ... ok", "test unspecified::passes ... ok"}, 2, 0, 18)},
-      {"skip after filter", {"passes", "--skip", "tests::"},
+      {"skip after filter",
+       {"passes", "--skip", "tests::"},
        passing_report({"test doc::passes ... ok", "test integration::passes ... ok",
                        "test unspecified::passes ... ok"},
                       3, 0, 17)},
       {"exact skip",
        {"--exact", "--skip", "tests::passes", "tests::passes", "tests::passes_outcome_check"},
        passing_report({"test tests::passes_outcome_check ... ok"}, 1, 0, 19)},
-      {"ignored tests are reported, not run", {"ignored"},
+      {"ignored tests are reported, not run",
+       {"ignored"},
        passing_report({"test tests::ignored ... ignored",
                        "test tests::ignored_with_message ... ignored, needs a device"},
                       0, 2, 18)},
-      {"--ignored runs only them, unlabelled", {"--ignored"},
-       passing_report({"test tests::ignored ... ok", "test tests::ignored_with_message ... ok"},
-                      2, 0, 18)},
-      {"--include-ignored runs them too", {"--include-ignored", "ignored", "doc"},
+      {"--ignored runs only them, unlabelled",
+       {"--ignored"},
+       passing_report({"test tests::ignored ... ok", "test tests::ignored_with_message ... ok"}, 2,
+                      0, 18)},
+      {"--include-ignored runs them too",
+       {"--include-ignored", "ignored", "doc"},
        passing_report({"test doc::passes ... ok", "test tests::ignored ... ok",
                        "test tests::ignored_with_message ... ok"},
                       3, 0, 17)},
       {"--exclude-should-stop", {"--exclude-should-stop", "stop"}, passing_report({}, 0, 0, 20)},
-      {"--exclude-should-stop after --ignored", {"--ignored", "--exclude-should-stop"},
+      {"--exclude-should-stop after --ignored",
+       {"--ignored", "--exclude-should-stop"},
        passing_report({"test tests::ignored ... ok"}, 1, 0, 19)},
-      {"should stop and stopped", {"--exact", "tests::should_stop", "tests::should_stop_with_text"},
+      {"should stop and stopped",
+       {"--exact", "tests::should_stop", "tests::should_stop_with_text"},
        passing_report({"test tests::should_stop - should stop ... ok",
                        "test tests::should_stop_with_text - should stop ... ok"},
                       2, 0, 18)},
-      {"mode labels", {"compile_fail", "no_run"},
+      {"mode labels",
+       {"compile_fail", "no_run"},
        passing_report({"test tests::compile_fail - compile fail ... ok",
                        "test tests::compile_fail_and_no_run - compile fail ... ok",
                        "test tests::no_run - no run ... ok"},
                       3, 0, 17)},
-      {"a filter that looks like an option, after --", {"--", "--exact"},
+      {"a filter that looks like an option, after --",
+       {"--", "--exact"},
        passing_report({}, 0, 0, 20)},
-      {"listing", {"--list", "passes", "--skip", "outcome"},
+      {"listing",
+       {"--list", "passes", "--skip", "outcome"},
        listing({"doc::passes", "integration::passes", "tests::passes", "unspecified::passes"}) +
            "\n4 tests, 0 benchmarks\n"},
-      {"listing of one", {"--list", "--exact", "doc::passes"},
+      {"listing of one",
+       {"--list", "--exact", "doc::passes"},
        listing({"doc::passes"}) + "\n1 test, 0 benchmarks\n"},
       {"listing of none", {"--list", "no_such_test"}, "\n0 tests, 0 benchmarks\n"},
-      {"listing of ignored tests", {"--list", "--ignored", "--exclude-should-stop"},
+      {"listing of ignored tests",
+       {"--list", "--ignored", "--exclude-should-stop"},
        listing({"tests::ignored"}) + "\n1 test, 0 benchmarks\n"},
-      {"terse listing", {"--list", "-q", "passes", "--skip", "outcome"},
+      {"terse listing",
+       {"--list", "-q", "passes", "--skip", "outcome"},
        listing({"doc::passes", "integration::passes", "tests::passes", "unspecified::passes"})},
-      {"terse listing by --format", {"--list", "--format", "terse", "ignored"},
+      {"terse listing by --format",
+       {"--list", "--format", "terse", "ignored"},
        listing({"tests::ignored", "tests::ignored_with_message"})},
   };
   for (const Case& c : cases) {
@@ -273,29 +292,54 @@ TEST(RunnerProgram, RefusesInvalidCommandLineBeforeAnyTest) {
       {"unknown short option", {"-x"}, {}, "The following argument was not expected: -x"},
       {"missing value", {"--skip"}, {}, "--skip: 1 required FILTER missing"},
       {"missing thread count", {"--test-threads"}, {}, "--test-threads: 1 required N missing"},
-      {"unknown form", {"--format", "xml"}, {},
+      {"unknown form",
+       {"--format", "xml"},
+       {},
        "--format: 'xml' is not one of pretty, terse, json, junit"},
-      {"listing in junit", {"--list", "--format", "junit"}, {},
+      {"listing in junit",
+       {"--list", "--format", "junit"},
+       {},
        "--format junit has no listing form for --list"},
-      {"--ignored with --include-ignored", {"--ignored", "--include-ignored"}, {},
+      {"--ignored with --include-ignored",
+       {"--ignored", "--include-ignored"},
+       {},
        "--ignored excludes --include-ignored"},
-      {"thread count 0", {"--test-threads", "0"}, {}, "--test-threads: '0' is not a number above 0"},
-      {"thread count not a number", {"--test-threads", "two"}, {},
+      {"thread count 0",
+       {"--test-threads", "0"},
+       {},
+       "--test-threads: '0' is not a number above 0"},
+      {"thread count not a number",
+       {"--test-threads", "two"},
+       {},
        "--test-threads: 'two' is not a number above 0"},
-      {"thread count with a sign", {"--test-threads", "+2"}, {},
+      {"thread count with a sign",
+       {"--test-threads", "+2"},
+       {},
        "--test-threads: '+2' is not a number above 0"},
-      {"thread count too large", {"--test-threads", "99999999999999999999999"}, {},
+      {"thread count too large",
+       {"--test-threads", "99999999999999999999999"},
+       {},
        "--test-threads: '99999999999999999999999' is not a number above 0"},
-      {"thread count from the environment", {}, {{"XARU_TEST_THREADS", "0"}},
+      {"thread count from the environment",
+       {},
+       {{"XARU_TEST_THREADS", "0"}},
        "XARU_TEST_THREADS: '0' is not a number above 0"},
-      {"capture switch from the environment", {}, {{"XARU_TEST_NOCAPTURE", "yes"}},
+      {"capture switch from the environment",
+       {},
+       {{"XARU_TEST_NOCAPTURE", "yes"}},
        "XARU_TEST_NOCAPTURE: 'yes' is not 0 or 1"},
-      {"unit time limits", {"--report-time"}, {{"XARU_TEST_TIME_UNIT", "50"}},
+      {"unit time limits",
+       {"--report-time"},
+       {{"XARU_TEST_TIME_UNIT", "50"}},
        "XARU_TEST_TIME_UNIT: '50' is not WARN,CRITICAL in milliseconds, WARN not above CRITICAL"},
-      {"integration time limits", {"--ensure-time"}, {{"XARU_TEST_TIME_INTEGRATION", "2,1"}},
+      {"integration time limits",
+       {"--ensure-time"},
+       {{"XARU_TEST_TIME_INTEGRATION", "2,1"}},
        "XARU_TEST_TIME_INTEGRATION: '2,1' is not WARN,CRITICAL in milliseconds, WARN not above "
        "CRITICAL"},
-      {"documentation time limits", {"--report-time"}, {{"XARU_TEST_TIME_DOC", "1,x"}},
+      {"documentation time limits",
+       {"--report-time"},
+       {{"XARU_TEST_TIME_DOC", "1,x"}},
        "XARU_TEST_TIME_DOC: '1,x' is not WARN,CRITICAL in milliseconds, WARN not above CRITICAL"},
   };
   for (const Case& c : cases) {
@@ -337,20 +381,24 @@ TEST(RunnerProgram, CapturesOutputUnlessTold) {
       "\nthread 'tests::fails_check' (TID) stopped at "
       "platform/test_runner/test/runner_program.cpp:35:C:\nassertion failed: frames == 2\n"
       "note: run with XARU_BACKTRACE=1 to show a stack trace\n";
-  const std::string head = "\nrunning 2 tests\ntest tests::fails_check ... FAILED\n"
-                           "test tests::should_stop_but_returns_no_path - should stop ... FAILED\n"
-                           "\nfailures:\n";
+  const std::string head =
+      "\nrunning 2 tests\ntest tests::fails_check ... FAILED\n"
+      "test tests::should_stop_but_returns_no_path - should stop ... FAILED\n"
+      "\nfailures:\n";
   const std::string tail =
       "\nfailures:\n    tests::fails_check\n    tests::should_stop_but_returns_no_path\n"
       "\ntest result: FAILED. 0 passed; 2 failed; 0 ignored; 0 measured; 18 filtered out; "
       "finished in T.TTs\n\n";
-  const std::string captured =
-      head + "\n---- tests::fails_check output ----\n" + stop_report + "\n" +
-      "---- tests::should_stop_but_returns_no_path output ----\n"
-      "note: test did not stop as expected\n\n" + tail;
+  const std::string captured = head + "\n---- tests::fails_check output ----\n" + stop_report +
+                               "\n" +
+                               "---- tests::should_stop_but_returns_no_path output ----\n"
+                               "note: test did not stop as expected\n\n" +
+                               tail;
   // The failure text of the runner's own is in the section all the same.
-  const std::string uncaptured = head + "\n---- tests::should_stop_but_returns_no_path output ----\n"
-                                        "note: test did not stop as expected\n\n" + tail;
+  const std::string uncaptured = head +
+                                 "\n---- tests::should_stop_but_returns_no_path output ----\n"
+                                 "note: test did not stop as expected\n\n" +
+                                 tail;
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -379,18 +427,20 @@ TEST(RunnerProgram, CapturesOutputUnlessTold) {
 // Durations against each kind's limits, set from the environment so that the verdicts do
 // not hang on the machine's speed: 0,0 makes every run critical, a large limit none.
 TEST(RunnerProgram, ReportsAndEnsuresDurationLimits) {
-  const std::vector<std::string> tests = {"--test-threads", "1",           "--exact",
-                                          "doc::passes",    "integration::passes", "tests::passes",
-                                          "unspecified::passes"};
+  const std::vector<std::string> tests = {
+      "--test-threads",     "1", "--exact", "doc::passes", "integration::passes", "tests::passes",
+      "unspecified::passes"};
   const std::vector<EnvironmentChange> all_critical = {{"XARU_TEST_TIME_UNIT", "0,0"},
                                                        {"XARU_TEST_TIME_INTEGRATION", "0,0"},
                                                        {"XARU_TEST_TIME_DOC", "0,0"}};
-  const std::vector<EnvironmentChange> unit_slow = {{"XARU_TEST_TIME_UNIT", "0,3600000"},
-                                                    {"XARU_TEST_TIME_INTEGRATION", "3600000,3600000"},
-                                                    {"XARU_TEST_TIME_DOC", "3600000,3600000"}};
-  const std::vector<EnvironmentChange> none_slow = {{"XARU_TEST_TIME_UNIT", "3600000,3600000"},
-                                                    {"XARU_TEST_TIME_INTEGRATION", "3600000,3600000"},
-                                                    {"XARU_TEST_TIME_DOC", "3600000,3600000"}};
+  const std::vector<EnvironmentChange> unit_slow = {
+      {"XARU_TEST_TIME_UNIT", "0,3600000"},
+      {"XARU_TEST_TIME_INTEGRATION", "3600000,3600000"},
+      {"XARU_TEST_TIME_DOC", "3600000,3600000"}};
+  const std::vector<EnvironmentChange> none_slow = {
+      {"XARU_TEST_TIME_UNIT", "3600000,3600000"},
+      {"XARU_TEST_TIME_INTEGRATION", "3600000,3600000"},
+      {"XARU_TEST_TIME_DOC", "3600000,3600000"}};
   const std::string ran = "\nrunning 4 tests\n";
   const std::string passed_4 =
       "\ntest result: ok. 4 passed; 0 failed; 0 ignored; 0 measured; 16 filtered out; "
@@ -404,24 +454,28 @@ TEST(RunnerProgram, ReportsAndEnsuresDurationLimits) {
   };
   const Case cases[] = {
       {"times shown, none slow", "--report-time", none_slow, 0,
-       ran + "test doc::passes ... ok <T.TTTs>\ntest integration::passes ... ok <T.TTTs>\n"
-             "test tests::passes ... ok <T.TTTs>\ntest unspecified::passes ... ok <T.TTTs>\n" +
+       ran +
+           "test doc::passes ... ok <T.TTTs>\ntest integration::passes ... ok <T.TTTs>\n"
+           "test tests::passes ... ok <T.TTTs>\ntest unspecified::passes ... ok <T.TTTs>\n" +
            passed_4},
       {"unit tests at the warning limit", "--report-time", unit_slow, 0,
-       ran + "test doc::passes ... ok <T.TTTs>\ntest integration::passes ... ok <T.TTTs>\n"
-             "test tests::passes ... ok <T.TTTs> (slow)\n"
-             "test unspecified::passes ... ok <T.TTTs>\n" +
+       ran +
+           "test doc::passes ... ok <T.TTTs>\ntest integration::passes ... ok <T.TTTs>\n"
+           "test tests::passes ... ok <T.TTTs> (slow)\n"
+           "test unspecified::passes ... ok <T.TTTs>\n" +
            passed_4},
       {"critical, only reported", "--report-time", all_critical, 0,
-       ran + "test doc::passes ... ok <T.TTTs> (slow)\n"
-             "test integration::passes ... ok <T.TTTs> (slow)\n"
-             "test tests::passes ... ok <T.TTTs> (slow)\n"
-             "test unspecified::passes ... ok <T.TTTs>\n" +
+       ran +
+           "test doc::passes ... ok <T.TTTs> (slow)\n"
+           "test integration::passes ... ok <T.TTTs> (slow)\n"
+           "test tests::passes ... ok <T.TTTs> (slow)\n"
+           "test unspecified::passes ... ok <T.TTTs>\n" +
            passed_4},
       {"slow, ensured", "--ensure-time", unit_slow, 0,
-       ran + "test doc::passes ... ok <T.TTTs>\ntest integration::passes ... ok <T.TTTs>\n"
-             "test tests::passes ... ok <T.TTTs> (slow)\n"
-             "test unspecified::passes ... ok <T.TTTs>\n" +
+       ran +
+           "test doc::passes ... ok <T.TTTs>\ntest integration::passes ... ok <T.TTTs>\n"
+           "test tests::passes ... ok <T.TTTs> (slow)\n"
+           "test unspecified::passes ... ok <T.TTTs>\n" +
            passed_4},
       {"critical, ensured", "--ensure-time", all_critical, 101,
        ran + "test doc::passes ... FAILED <T.TTTs> (slow)\n"
@@ -438,9 +492,14 @@ TEST(RunnerProgram, ReportsAndEnsuresDurationLimits) {
              "\nfailures:\n    doc::passes\n    integration::passes\n    tests::passes\n"
              "\ntest result: FAILED. 1 passed; 3 failed; 0 ignored; 0 measured; 16 filtered out; "
              "finished in T.TTs\n\n"},
-      {"limits unread without the options", "", {{"XARU_TEST_TIME_UNIT", "bad"}}, 0,
-       ran + "test doc::passes ... ok\ntest integration::passes ... ok\n"
-             "test tests::passes ... ok\ntest unspecified::passes ... ok\n" + passed_4},
+      {"limits unread without the options",
+       "",
+       {{"XARU_TEST_TIME_UNIT", "bad"}},
+       0,
+       ran +
+           "test doc::passes ... ok\ntest integration::passes ... ok\n"
+           "test tests::passes ... ok\ntest unspecified::passes ... ok\n" +
+           passed_4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,8 +1,8 @@
 #include "test_judgement.hpp"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace xaru_test::detail {
 namespace {

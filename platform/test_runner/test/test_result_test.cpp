@@ -1,8 +1,8 @@
 #include "xaru_test/test_result.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+
+#include <gtest/gtest.h>
 
 namespace xaru_test {
 namespace {
@@ -19,8 +19,8 @@ TEST(OutcomeCheck, SucceedsOnStatusZeroOnly) {
     SCOPED_TRACE(status);
     const TestResult result = check_outcome(Status{status});
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error(), "the test's result value reported status " +
-                                  std::to_string(status) + ", not 0");
+    EXPECT_EQ(result.error(),
+              "the test's result value reported status " + std::to_string(status) + ", not 0");
   }
 }
 

@@ -1,7 +1,5 @@
 #include "test_scheduler.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,6 +8,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "pretty_report.hpp"
 #include "xaru_debug_testing/failing_sink.hpp"
@@ -62,8 +62,10 @@ constexpr TestDescriptor test_named(xaru_debug::StaticText name) {
 
 // Names longer than the 15 bytes that the system keeps of a thread's name.
 const TestDescriptor TESTS[] = {
-    test_named("tests::first_of_six_tests"),  test_named("tests::second_of_six_tests"),
-    test_named("tests::third_of_six_tests"),  test_named("tests::fourth_of_six_tests"),
+    test_named("tests::first_of_six_tests"),
+    test_named("tests::second_of_six_tests"),
+    test_named("tests::third_of_six_tests"),
+    test_named("tests::fourth_of_six_tests"),
     {.name = "tests::fifth_of_six_tests_stops", .function = TestFunction::plain(&observe_and_stop)},
     test_named("tests::sixth_of_six_tests"),
 };
@@ -111,9 +113,9 @@ TEST(TestScheduler, RunsATestOnTheCallingThreadWhenItsThreadIsRefused) {
     reset_observations();
     std::vector<std::string> asked;
     int spawned = 0;
-    const ThreadSpawner every_other = [&](std::string name,
-                                          std::move_only_function<void()> body)
-        -> std::expected<std::jthread, std::error_code> {
+    const ThreadSpawner every_other =
+        [&](std::string name,
+            std::move_only_function<void()> body) -> std::expected<std::jthread, std::error_code> {
       asked.push_back(name);
       if (asked.size() % 2 == 0) {
         return std::unexpected(std::make_error_code(std::errc::resource_unavailable_try_again));

@@ -1,13 +1,13 @@
 // The fallback to the main thread, for real: the runner program started as a user of its
 // own with no room for another process or thread (RLIMIT_NPROC of 1, which does not hold
 // for root, so the child changes user first).
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "runner_child.hpp"
 
@@ -22,9 +22,9 @@ xaru_runtime_testing::ProgramRun run_without_threads(std::vector<std::string> ar
   // A user id that nothing else runs under, so that its process count is only ours; one per
   // test process, so that runs in parallel do not count each other.
   const std::string user = std::to_string(3'000'000 + getpid() % 1'000'000);
-  std::vector<std::string> launcher = {"--nproc=1:1", "--", "/usr/bin/setpriv",
-                                       "--reuid=" + user, "--regid=" + user, "--clear-groups",
-                                       "--", XARU_TEST_RUNNER_PROGRAM};
+  std::vector<std::string> launcher = {
+      "--nproc=1:1",    "--", "/usr/bin/setpriv",      "--reuid=" + user, "--regid=" + user,
+      "--clear-groups", "--", XARU_TEST_RUNNER_PROGRAM};
   launcher.insert(launcher.end(), arguments.begin(), arguments.end());
   // LeakSanitizer needs a thread of its own at exit, and the child has none to give.
   const char* inherited = std::getenv("ASAN_OPTIONS");
@@ -37,9 +37,9 @@ TEST(ThreadFallback, RunsTestsOnTheMainThreadWhenThreadsAreRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "changing the user needs root";
   for (const char* threads : {"1", "4"}) {
     SCOPED_TRACE(threads);
-    const auto outcome = run_runner(run_without_threads(
-        {"--test-threads", threads, "--exact", "tests::fails_check", "tests::passes",
-         "tests::should_stop_with_text"}));
+    const auto outcome =
+        run_runner(run_without_threads({"--test-threads", threads, "--exact", "tests::fails_check",
+                                        "tests::passes", "tests::should_stop_with_text"}));
     ASSERT_EQ(outcome.signal, std::nullopt) << outcome.error_output;
     EXPECT_EQ(outcome.exit_status, 101) << outcome.error_output;
     EXPECT_EQ(normalise_report(outcome.output),

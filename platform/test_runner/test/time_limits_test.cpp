@@ -1,10 +1,10 @@
 #include "time_limits.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace xaru_test::detail {
 namespace {

@@ -71,9 +71,9 @@ struct CustomRecord {
 /// be moved into the record. A pointer or a string view is no such value: the record would
 /// own only the reference, and the text behind it could be gone before the error is read.
 template <typename E>
-concept InnerErrorType = xaru_debug::Debug<E> && std::move_constructible<E> &&
-                         std::is_object_v<E> && !std::is_array_v<E> && !std::is_pointer_v<E> &&
-                         !std::same_as<E, std::string_view>;
+concept InnerErrorType =
+    xaru_debug::Debug<E> && std::move_constructible<E> && std::is_object_v<E> &&
+    !std::is_array_v<E> && !std::is_pointer_v<E> && !std::same_as<E, std::string_view>;
 
 /// An I/O failure. Move-only: the owned form has one owner. A moved-from value is the bare
 /// kind Other.
@@ -89,8 +89,8 @@ class IoError {
   /// an allocation failure ends the process.
   template <InnerErrorType E>
   [[nodiscard]] static IoError with_error(IoErrorKind kind, E error) {
-    return IoError(Repr(Custom{std::make_unique<detail::CustomRecord>(detail::CustomRecord{
-        kind, std::make_unique<detail::InnerErrorOf<E>>(std::move(error))})}));
+    return IoError(Repr(Custom{std::make_unique<detail::CustomRecord>(
+        detail::CustomRecord{kind, std::make_unique<detail::InnerErrorOf<E>>(std::move(error))})}));
   }
 
   IoError(IoError&& other) noexcept;

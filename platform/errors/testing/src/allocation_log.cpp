@@ -23,9 +23,8 @@ void* allocate(std::size_t size, std::size_t alignment) noexcept {
   if (size > SIZE_MAX - 2 * alignment) return nullptr;
   // aligned_alloc wants a multiple of the alignment.
   const std::size_t total = (size + alignment + alignment - 1) / alignment * alignment;
-  auto* base = static_cast<unsigned char*>(alignment <= DEFAULT_ALIGNMENT
-                                               ? std::malloc(total)
-                                               : std::aligned_alloc(alignment, total));
+  auto* base = static_cast<unsigned char*>(
+      alignment <= DEFAULT_ALIGNMENT ? std::malloc(total) : std::aligned_alloc(alignment, total));
   if (base == nullptr) return nullptr;
   unsigned char* block = base + alignment;
   std::memcpy(block - sizeof(std::size_t), &size, sizeof(std::size_t));
@@ -130,8 +129,7 @@ void* operator new[](std::size_t size, std::align_val_t alignment) {
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
   return allocate(size, aligned(alignment));
 }
-void* operator new[](std::size_t size, std::align_val_t alignment,
-                     const std::nothrow_t&) noexcept {
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
   return allocate(size, aligned(alignment));
 }
 

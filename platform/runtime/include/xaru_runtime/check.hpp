@@ -44,10 +44,10 @@ T check_value(std::expected<T, E>&& result, std::source_location here) {
 /// The text is the preprocessor's spelling of it: runs of white space, line breaks
 /// included, become one blank and comments are dropped, so write a condition on one line
 /// to have it reported exactly as written.
-#define XARU_CHECK(condition)                                                   \
-  ((condition) ? static_cast<void>(0)                                           \
-               : ::xaru_runtime::detail::stop_condition(#condition,             \
-                                                        std::source_location::current()))
+#define XARU_CHECK(condition) \
+  ((condition)                \
+       ? static_cast<void>(0) \
+       : ::xaru_runtime::detail::stop_condition(#condition, std::source_location::current()))
 
 /// Stops with the value found (left) and the value expected (right) unless they are equal.
 #define XARU_CHECK_EQ(left, right) \

@@ -105,9 +105,7 @@ std::expected<Descriptor, std::error_code> set_up_stream(FileActions& actions, i
     case StreamSetup::Null:
       error = posix_spawn_file_actions_addopen(actions.get(), fd, "/dev/null", O_RDWR, 0);
       break;
-    case StreamSetup::Closed:
-      error = posix_spawn_file_actions_addclose(actions.get(), fd);
-      break;
+    case StreamSetup::Closed: error = posix_spawn_file_actions_addclose(actions.get(), fd); break;
     case StreamSetup::Full:
       error = posix_spawn_file_actions_addopen(actions.get(), fd, "/dev/full", O_RDWR, 0);
       break;
@@ -122,9 +120,9 @@ std::vector<std::string> child_environment(const std::vector<EnvironmentChange>&
     const std::string_view variable(*entry);
     bool changed = false;
     for (const EnvironmentChange& change : changes) {
-      changed = changed || (variable.starts_with(change.name) &&
-                            variable.size() > change.name.size() &&
-                            variable[change.name.size()] == '=');
+      changed =
+          changed || (variable.starts_with(change.name) && variable.size() > change.name.size() &&
+                      variable[change.name.size()] == '=');
     }
     if (!changed) result.emplace_back(variable);
   }

@@ -44,7 +44,8 @@ using Rendering = std::function<xaru_debug::WriteResult(xaru_debug::Formatter&)>
 /// refused, and checks (with GoogleTest expectations) that each time the rendering returns
 /// INJECTED_FAILURE, attempts no write after the refused one, and leaves the text of the
 /// first k - 1 writes in the sink. Returns the full text of the unrefused rendering.
-std::string expect_every_write_failure_returned(const Rendering& render, xaru_debug::DebugMode mode);
+std::string expect_every_write_failure_returned(const Rendering& render,
+                                                xaru_debug::DebugMode mode);
 
 }  // namespace xaru_debug_testing
 

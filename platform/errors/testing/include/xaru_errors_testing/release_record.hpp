@@ -42,7 +42,8 @@ template <typename T, typename Make, typename ExpectedOwned>
   building.record([&] { value.emplace(make()); });
   ReleaseRecord record;
   // record() ran make(), which either built the value or ended the test program.
-  record.expected_owned = expected_owned(std::as_const(*value));  // NOLINT(bugprone-unchecked-optional-access)
+  record.expected_owned =
+      expected_owned(std::as_const(*value));  // NOLINT(bugprone-unchecked-optional-access)
   AllocationLog releasing;
   releasing.record([&] { value.reset(); });
   record.owned = building.still_allocated();
@@ -54,9 +55,8 @@ template <typename T, typename Make, typename ExpectedOwned>
 
 /// The blocks in address order, to compare two lists as sets.
 [[nodiscard]] inline std::vector<Block> sorted(std::vector<Block> blocks) {
-  std::ranges::sort(blocks, [](const Block& a, const Block& b) {
-    return std::less<>()(a.address, b.address);
-  });
+  std::ranges::sort(
+      blocks, [](const Block& a, const Block& b) { return std::less<>()(a.address, b.address); });
   return blocks;
 }
 

@@ -44,8 +44,8 @@ struct EnvironmentChange {
 
 /// What to run and how.
 struct ProgramRun {
-  std::string program;                  ///< Path of the executable.
-  std::vector<std::string> arguments;   ///< After the program name, which is `program`.
+  std::string program;                         ///< Path of the executable.
+  std::vector<std::string> arguments;          ///< After the program name, which is `program`.
   std::vector<EnvironmentChange> environment;  ///< Applied to the inherited environment.
   StreamSetup stdin_setup = StreamSetup::Null;
   StreamSetup stdout_setup = StreamSetup::Capture;
