@@ -23,6 +23,7 @@
 #include "xaru_debug/formatter.hpp"
 #include "xaru_debug/text_sink.hpp"
 #include "xaru_debug/write_result.hpp"
+#include "xaru_debug_testing/utf8_reference.hpp"
 
 namespace {
 
@@ -63,59 +64,8 @@ std::string joined(const std::vector<std::string>& writes, std::size_t count) {
   return text;
 }
 
-// The well-formed UTF-8 character at the start of `bytes` and its length, by the bit
-// layout and the shortest-form, surrogate and range rules.
-struct Character {
-  std::uint32_t code_point;
-  std::size_t length;
-};
-
-std::optional<Character> read_utf8(std::string_view bytes) {
-  if (bytes.empty()) return std::nullopt;
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  std::size_t length = 0;
-  if (lead < 0x80) return Character{lead, 1};
-  if ((lead >> 5) == 0b110) {
-    length = 2;
-  } else if ((lead >> 4) == 0b1110) {
-    length = 3;
-  } else if ((lead >> 3) == 0b11110) {
-    length = 4;
-  } else {
-    return std::nullopt;
-  }
-  if (bytes.size() < length) return std::nullopt;
-  std::uint32_t c = lead & (0x7Fu >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<std::uint8_t>(bytes[i]);
-    if ((byte >> 6) != 0b10) return std::nullopt;
-    c = (c << 6) | (byte & 0x3Fu);
-  }
-  constexpr std::uint32_t SHORTEST[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < SHORTEST[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
-  return Character{c, length};
-}
-
-std::string encode_utf8(std::uint32_t c) {
-  std::string out;
-  const auto push = [&out](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
-  if (c < 0x80) {
-    push(c);
-  } else if (c < 0x800) {
-    push(0xC0 | (c >> 6));
-    push(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    push(0xE0 | (c >> 12));
-    push(0x80 | ((c >> 6) & 0x3F));
-    push(0x80 | (c & 0x3F));
-  } else {
-    push(0xF0 | (c >> 18));
-    push(0x80 | ((c >> 12) & 0x3F));
-    push(0x80 | ((c >> 6) & 0x3F));
-    push(0x80 | (c & 0x3F));
-  }
-  return out;
-}
+using xaru_debug_testing::encode_utf8;
+using xaru_debug_testing::read_utf8;
 
 bool has_short_escape(std::uint32_t c) {
   return c == '\\' || c == '"' || c == '\t' || c == '\r' || c == '\n' || c == '\0';

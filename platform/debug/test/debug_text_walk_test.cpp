@@ -15,69 +15,15 @@
 #include <gtest/gtest.h>
 
 #include "xaru_debug/to_debug_string.hpp"
+#include "xaru_debug_testing/utf8_reference.hpp"
 
 namespace {
 
-constexpr std::uint32_t LAST_CODE_POINT = 0x10FFFF;
-
-bool is_surrogate(std::uint32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-
-// UTF-8 by its bit layout; a surrogate gets the three bytes it would have, which are not
-// well-formed UTF-8.
-std::string encode_utf8(std::uint32_t c) {
-  std::string out;
-  const auto push = [&out](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
-  if (c < 0x80) {
-    push(c);
-  } else if (c < 0x800) {
-    push(0xC0 | (c >> 6));
-    push(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    push(0xE0 | (c >> 12));
-    push(0x80 | ((c >> 6) & 0x3F));
-    push(0x80 | (c & 0x3F));
-  } else {
-    push(0xF0 | (c >> 18));
-    push(0x80 | ((c >> 12) & 0x3F));
-    push(0x80 | ((c >> 6) & 0x3F));
-    push(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-struct Utf8Character {
-  std::uint32_t code_point;
-  std::size_t length;
-};
-
-// The well-formed character at the start of `bytes`: the bit patterns decide the length,
-// then the shortest-form, surrogate and range rules reject what is not UTF-8.
-std::optional<Utf8Character> read_utf8(std::string_view bytes) {
-  if (bytes.empty()) return std::nullopt;
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  std::size_t length = 0;
-  if (lead < 0x80) {
-    length = 1;
-  } else if ((lead >> 5) == 0b110) {
-    length = 2;
-  } else if ((lead >> 4) == 0b1110) {
-    length = 3;
-  } else if ((lead >> 3) == 0b11110) {
-    length = 4;
-  } else {
-    return std::nullopt;
-  }
-  if (bytes.size() < length) return std::nullopt;
-  std::uint32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<std::uint8_t>(bytes[i]);
-    if ((byte >> 6) != 0b10) return std::nullopt;
-    c = (c << 6) | (byte & 0x3Fu);
-  }
-  constexpr std::uint32_t SHORTEST[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < SHORTEST[length] || is_surrogate(c) || c > LAST_CODE_POINT) return std::nullopt;
-  return Utf8Character{c, length};
-}
+using xaru_debug_testing::encode_utf8;
+using xaru_debug_testing::is_surrogate;
+using xaru_debug_testing::LAST_CODE_POINT;
+using xaru_debug_testing::read_utf8;
+using xaru_debug_testing::Utf8Character;
 
 // One item of a debug form: a character as itself, a character escaped, or a byte escaped.
 struct Unit {
