@@ -32,17 +32,12 @@ std::size_t frames_for(std::size_t image_size) {
 }
 
 bool can_store_frames(FrameStores stores) {
-  switch (stores) {
-    case FrameStores::Portable: return true;
-    case FrameStores::Vector:
-    case FrameStores::Streaming:
 #if defined(__x86_64__)
-      return true;
+  (void)stores;  // every way: SSE2 is part of x86-64
+  return true;
 #else
-      return false;
+  return stores == FrameStores::Portable;
 #endif
-  }
-  return false;
 }
 
 FrameStores frame_stores_for(std::size_t buffer_size) {

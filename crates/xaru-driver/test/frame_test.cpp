@@ -150,7 +150,7 @@ TEST(FrameTile, EveryByteFollowsTheLayout) {
 TEST(WriteFrames, EveryWayFollowsTheLayout) {
   for (const FrameStores stores : EVERY_WAY) {
     for (const std::size_t length : {std::size_t{1}, std::size_t{993}, std::size_t{1985},
-                                     std::size_t{992 * 64}, MAPPED + 12345}) {
+                                     std::size_t{992} * 64, MAPPED + 12345}) {
       for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{16}}) {
         SCOPED_TRACE(std::string(name_of(stores)) + ", image of " + std::to_string(length) +
                      " bytes, output at offset " + std::to_string(offset));
@@ -190,7 +190,7 @@ TEST(WriteFrames, FrameTileChoosesTheWayByBufferSize) {
 // An output too short for the frames is refused before anything is written, on every way.
 TEST(WriteFrames, RefusesAShortOutput) {
   const std::vector<std::byte> image = random_image(992 * 40 + 5, 3);
-  const std::size_t framed = 41 * 1024;
+  const std::size_t framed = std::size_t{41} * 1024;
   for (const FrameStores stores : EVERY_WAY) {
     for (const std::size_t length : {std::size_t{0}, std::size_t{1024}, framed - 1}) {
       SCOPED_TRACE(std::string(name_of(stores)) + ", output of " + std::to_string(length));

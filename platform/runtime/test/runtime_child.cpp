@@ -227,8 +227,8 @@ void run_mode() {
     run_on_named_thread([] {
       try {
         stop_here("stopped on a named thread");
-      } catch (
-          const xaru_runtime::Stop&) {  // NOLINT(bugprone-empty-catch): its report is the point
+        // NOLINTNEXTLINE(bugprone-empty-catch): its report is the point
+      } catch (const xaru_runtime::Stop&) {
       }
     });
   } else if (mode == "write-stdout") {

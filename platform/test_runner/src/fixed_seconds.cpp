@@ -13,7 +13,7 @@ std::string fixed_seconds(Seconds duration, int decimals) {
   const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(),
                                           duration.count(), std::chars_format::fixed, decimals);
   if (error != std::errc()) return "0";
-  return std::string(digits.data(), end);
+  return {digits.data(), end};
 }
 
 }  // namespace xaru_test::detail

@@ -307,8 +307,10 @@ TEST(JunitReport, ReportsEveryTestOfTheRunnerProgram) {
   EXPECT_EQ(xaru_test_testing::xmllint_complaints(outcome.output), "");
   const auto read = xaru_test_testing::read_with_junitparser(outcome.output);
   ASSERT_TRUE(read.has_value());
-  ASSERT_EQ((*read)["suites"].size(), 1u);
-  const json& suite = (*read)["suites"][0];
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): asserted above
+  const json& document = *read;
+  ASSERT_EQ(document["suites"].size(), 1u);
+  const json& suite = document["suites"][0];
   EXPECT_EQ(suite["name"], "xaru_test_runner_program");
   EXPECT_EQ(suite["tests"], 20);
   EXPECT_EQ(suite["failures"], 8);
@@ -362,6 +364,7 @@ TEST(JunitReport, ReplacesWhatXmlCannotHoldAndKeepsDecimalDots) {
   EXPECT_EQ(xaru_test_testing::xmllint_complaints(outcome.output), "");
   const auto read = xaru_test_testing::read_with_junitparser(outcome.output);
   ASSERT_TRUE(read.has_value());
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): asserted above
   const json& suite = (*read)["suites"][0];
   EXPECT_EQ(suite["name"], "xaru_test_runner_forms_program");
   const std::regex seconds(R"([0-9]+\.[0-9]{6})");

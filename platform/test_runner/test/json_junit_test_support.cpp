@@ -108,8 +108,8 @@ DecimalCommaLocale::DecimalCommaLocale()
   ::setenv("LOCPATH", XARU_TEST_LOCALE_DIR, 0);
 #endif
   // Not an initializer: LOCPATH must be set first.
-  c_locale_set_ = std::setlocale(LC_ALL, "de_DE.UTF-8") !=
-                  nullptr;  // NOLINT(cppcoreguidelines-prefer-member-initializer)
+  // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
+  c_locale_set_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
   if (c_locale_set_) {
     EXPECT_EQ(std::string(std::localeconv()->decimal_point), ",");
   } else {

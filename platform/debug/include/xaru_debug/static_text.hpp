@@ -18,9 +18,8 @@ class StaticText {
  public:
   /// Refers to `literal`, without its terminating NUL.
   template <std::size_t N>
-  consteval StaticText(
-      const char (&literal)[N])  // NOLINT(google-explicit-constructor): implicit by design
-      : text_(literal, N - 1) {
+  // NOLINTNEXTLINE(google-explicit-constructor): implicit by design
+  consteval StaticText(const char (&literal)[N]) : text_(literal, N - 1) {
     if (literal[N - 1] != '\0') throw "a static text must be a string literal";
   }
 
