@@ -97,7 +97,7 @@ std::expected<FrameBuffer, DriverError> frame_tile(std::uint32_t physical_tile,
     const std::span<std::byte> frame = output.bytes().subspan(k * FRAME_SIZE, FRAME_SIZE);
     const bool last = k + 1 == frames;
 
-    std::uint32_t index = static_cast<std::uint32_t>(k);
+    auto index = static_cast<std::uint32_t>(k);
     if constexpr (FAULT == Fault::IndexWord) index += 5;
     store_word(frame, 0, index);
 

@@ -97,7 +97,7 @@ TEST(Reporter, NamesNamedThreadInFull) {
 }
 
 // Four times what a pipe holds by default, so that the report meets a full pipe.
-constexpr std::size_t LONG_MESSAGE_LENGTH = 256 * 1024;
+constexpr std::size_t LONG_MESSAGE_LENGTH = std::size_t{256} * 1024;
 
 // The child's report of its long message, whole, and nothing else.
 void expect_whole_long_report(const xaru_runtime_testing::ProgramOutcome& outcome) {
